@@ -1,0 +1,25 @@
+// resources.h -- the suite's pictures and the main desktop.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "shell/screen/screen.h"
+
+namespace tilka::files {
+
+// The palette editor's strip picture, 146 words, put at (311, 12) by the tile editor.
+extern screen::WordArray PaletteBar;
+// The tile editor's eight button pictures, 615 words each; picture k (1..8) starts at
+// word IconIndex(k).
+extern screen::WordArray IconSheet;
+constexpr std::size_t IconIndex(int k) { return static_cast<std::size_t>(k - 1) * 615; }
+// The background tile's colour ramp, top first: WallShades[e] = top - e.
+extern std::array<std::int16_t, 5> WallShades;
+
+// Reads "bgtile.til", "palbar.til" and "tilka.gfx" in HomeDir, cuts the button pictures,
+// derives WallShades and draws the main desktop; resets and shows the mouse.
+void LoadResources();
+
+}  // namespace tilka::files

@@ -1,0 +1,34 @@
+// menus.h -- the menu texts, drop-down menus, the item highlight and the main bar.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tilka::shell {
+
+// Menu-bar texts, 1 main screen, 2 font editor, 3 map editor, 4 tile editor (0 unused).
+extern std::array<std::string, 5> MenuBars;
+// Drop-down item strings of 12-character cells, 1..10 (0 unused); set by MenuInit.
+extern std::array<std::string, 11> MenuItems;
+// Left x and bottom y of the drop-down opened last.
+extern std::int16_t DropLeft;
+extern std::int16_t DropBottom;
+// On the main screen the open drop-down (-1 none, 0 Utility, 1 Window, 2 Help); for
+// file work the error flag (1 after an error box); the tile editor's File menu sets 2.
+extern std::int16_t MenuState;
+
+// Fills the menu texts and resets the editors' start values.
+void MenuInit();
+// Opens a drop-down for `items` under the bar label at x, `width` characters long; the
+// two Help menus move x left to stay on the screen.
+void DropDown(const std::string& items, int& x, int width);
+// Shows an item highlighted and follows the pointer until it leaves or the left
+// button is pressed (then returns with the highlight left on).
+void HighlightItem(std::string_view label, int x, int y);
+// Waits for a click on the main screen's bar and opens its drop-down; Esc ends the
+// program through the closing screen.
+void MenuBarPoll();
+
+}  // namespace tilka::shell

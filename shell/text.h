@@ -1,0 +1,25 @@
+// text.h -- captions in the suite's 8 x 8 bitmap font, centred or in colour gradients.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tilka::shell {
+
+// When "FontPre", DrawText draws "|", "+" and "-" as plain glyphs instead of reading
+// them as prefixes. Set by callers just before a text field; TextEntry empties it.
+extern std::string EntryMode;
+
+// Draws set glyph bits only. x = -1 centres the line on 150 - L x 5.5 / 2. Prefixes:
+// "|" draws with EditFont; then "+" (gradient upwards) or "-" (downwards), both from
+// colour - 8. "~" shows as a double quote. Advance 6 pixels a character.
+void DrawText(std::string_view text, int x, int y, int colour);
+
+// The x at which DrawText starts a centred line of this length.
+int CentredX(std::size_t length);
+
+// A number as the suite's number-to-text conversion writes it: a leading blank for
+// values of 0 and above, a minus sign otherwise.
+std::string NumberText(long value);
+
+}  // namespace tilka::shell
