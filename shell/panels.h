@@ -2,6 +2,7 @@
 // animation, pauses and the tiled desktop.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "shell/screen/screen.h"
@@ -33,5 +34,7 @@ void ZoomBox(int& x1, int& y1, int& x2, int& y2);
 void Delay(float seconds);
 // The tiled desktop with the menu bar MenuBars(barIndex).
 void DrawBackdrop(int barIndex);
+// Every "press any key" wait: reads keys until one comes, and returns it.
+std::string WaitForKey();
 
 }  // namespace tilka::shell

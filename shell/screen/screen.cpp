@@ -96,6 +96,7 @@ void SetArrayByte(WordArray& array, std::size_t byteOffset, std::uint8_t value) 
 }
 
 void SetScreenMode(Mode newMode) {
+  backend::Open();
   mode = newMode;
   textPage.clear();
   ClearScreen();
@@ -332,7 +333,13 @@ Rgb GetDacColour(int index) { return dac[static_cast<std::size_t>(index & 0xFF)]
 const std::array<Rgb, 256>& Dac() { return dac; }
 
 bool MouseReset() {
-  if (!backend::Open()) return false;
+  if (!backend::Open()) {
+    // No pointer and no window to be had: the one message the suite can still give.
+    SetScreenMode(Mode::Text);
+    TextPrint("", true);
+    TextPrint("Mouse Driver Could Not Be Loaded", true);
+    EndAfterFatalMessage();
+  }
   showCount = -1;
   rangeXMin = 0;
   rangeXMax = 639;

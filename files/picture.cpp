@@ -1,0 +1,71 @@
+// picture.cpp -- loading and saving picture-save files.
+#include "files/picture.h"
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <vector>
+
+#include "files/textnumbers.h"
+#include "shell/messages.h"
+
+namespace tilka::files {
+
+namespace {
+
+constexpr std::size_t kHeader = 7;
+
+// The data bytes a target needs from the file: all n of them, or as many as fit. Empty
+// (after the error box) when the file is missing, lacks the mark or ends too early.
+std::optional<std::string> ReadData(const std::string& fileName, std::size_t targetBytes) {
+  auto file = ReadWholeFile(fileName);
+  if (!file || file->size() < kHeader || static_cast<std::uint8_t>((*file)[0]) != kPictureMark) {
+    shell::ShowError();
+    return std::nullopt;
+  }
+  const std::size_t n = static_cast<std::uint8_t>((*file)[5]) | (static_cast<std::uint8_t>((*file)[6]) << 8);
+  const std::size_t wanted = std::min(n, targetBytes);
+  if (file->size() - kHeader < wanted) {
+    shell::ShowError();
+    return std::nullopt;
+  }
+  return file->substr(kHeader, wanted);
+}
+
+}  // namespace
+
+bool PictureLoad(const std::string& fileName, screen::WordArray& target) {
+  auto data = ReadData(fileName, target.size() * 2);
+  if (!data) return false;
+  for (std::size_t i = 0; i < data->size(); ++i)
+    screen::SetArrayByte(target, i, static_cast<std::uint8_t>((*data)[i]));
+  return true;
+}
+
+bool PictureLoadDisplay(const std::string& fileName) {
+  auto& display = screen::Display();
+  auto data = ReadData(fileName, display.size());
+  if (!data) return false;
+  std::copy(data->begin(), data->end(), display.begin());
+  screen::DisplayChanged();
+  return true;
+}
+
+bool PictureSave(const std::string& fileName, const screen::WordArray& source, std::size_t n) {
+  n = std::min<std::size_t>(n, 0xFFFF);
+  std::vector<char> bytes(kHeader + n, 0);
+  bytes[0] = static_cast<char>(kPictureMark);
+  // Segment and offset: no reader uses them.
+  bytes[5] = static_cast<char>(n & 0xFF);
+  bytes[6] = static_cast<char>(n >> 8);
+  for (std::size_t i = 0; i < n; ++i) bytes[kHeader + i] = static_cast<char>(screen::ArrayByte(source, i));
+  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+  if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) {
+    shell::ShowError();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tilka::files

@@ -1,0 +1,50 @@
+// messages.cpp -- the error box and the fatal missing-file message.
+#include "shell/messages.h"
+
+#include "browser/browser.h"
+#include "shell/menus.h"
+#include "shell/panels.h"
+#include "shell/screen/screen.h"
+#include "shell/screens.h"
+#include "shell/startup.h"
+#include "shell/text.h"
+
+namespace tilka::shell {
+
+std::string LastError;
+
+std::string ErrorMessage(const std::string& code) {
+  if (code == "NoFile") return "-File Not Found";
+  if (code == "Unsupported") return "+Palette Not Supported";
+  if (code == "TooBig") return "-" + browser::ChosenFile + " Size out of Range";
+  if (code == "NoTile") return "+No Tiles Found";
+  if (code == "BadFile") return "+!Bad File Type";
+  if (code == "NoDir") return "Invalid Directory";
+  return "";
+}
+
+void ShowError() {
+  if (LastError.empty()) return;
+  Delay(0.125f);
+  screen::MouseHide();
+  if (LastError == "LostFile") {
+    screen::SetScreenMode(screen::Mode::Vga640);
+    screen::TextPrint(
+        "A file was not found. Please make sure all files are under the " + HomeDir + " directory...", true);
+    screen::EndAfterFatalMessage();
+  }
+  // The box may open over a dialog that has its own rectangle saved; keep that one so
+  // the dialog can still put its screen back when it closes.
+  const screen::WordArray outerStash = StashBuffer;
+  ScreenStash(61, 68, 247, 85, "get");
+  DrawPanel(61, 68, 247, 85, 0);
+  DrawPanel(63, 70, 245, 83, 1);
+  DrawText(ErrorMessage(LastError), -1, 73, 251);
+  WaitForKey();
+  ScreenStash(61, 68, 247, 85, "put");
+  StashBuffer = outerStash;
+  screen::MouseShow();
+  MenuState = 1;
+}
+
+}  // namespace tilka::shell
