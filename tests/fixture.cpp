@@ -1,0 +1,67 @@
+// fixture.cpp -- common set-up for direct tests of the suite's routines.
+#include "tests/fixture.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "browser/browser.h"
+#include "files/fontfile.h"
+#include "files/palette.h"
+#include "shell/menus.h"
+#include "shell/messages.h"
+#include "shell/panels.h"
+#include "shell/startup.h"
+#include "shell/text.h"
+
+namespace tilka::test {
+
+void SuiteTest::SetUp() {
+  screen::backend::ResetServices();
+  files::UiFont.fill(0);
+  files::EditFont.fill(0);
+  for (auto& e : files::PalArray) e.fill(0);
+  shell::StashBuffer.assign(1, 0);
+  shell::MenuState = 0;
+  shell::LastError.clear();
+  shell::EntryMode.clear();
+  shell::MenuInit();
+  browser::ChosenFile.clear();
+  oldDir_ = std::filesystem::current_path();
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  dir_ = std::filesystem::temp_directory_path() /
+         ("tilka-test-" + std::string(info->test_suite_name()) + "-" + info->name());
+  std::filesystem::remove_all(dir_);
+  std::filesystem::create_directories(dir_);
+  std::filesystem::current_path(dir_);
+  shell::HomeDir = dir_.string();
+}
+
+void SuiteTest::TearDown() {
+  std::filesystem::current_path(oldDir_);
+  std::filesystem::remove_all(dir_);
+}
+
+std::vector<std::uint8_t> SuiteTest::Pixels(int x1, int y1, int x2, int y2) {
+  std::vector<std::uint8_t> out;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) out.push_back(static_cast<std::uint8_t>(screen::GetPixel(x, y)));
+  return out;
+}
+
+void SuiteTest::WriteFile(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(dir_ / name, std::ios::binary);
+  out << bytes;
+}
+
+std::string SuiteTest::ReadFile(const std::string& name) const {
+  std::ifstream in(dir_ / name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void UseBlockFont() {
+  for (std::size_t i = 0; i < files::kFontBytes; ++i) files::UiFont[i] = (i % 8 < 7) ? 0x1F : 0;
+}
+
+}  // namespace tilka::test

@@ -1,0 +1,38 @@
+// fixture.h -- common set-up for tests that call the suite's routines directly on the
+// headless services.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shell/screen/backend.h"
+#include "shell/screen/screen.h"
+
+namespace tilka::test {
+
+// Fresh services and shared state before each test; a scratch directory as the
+// current directory, removed afterwards.
+class SuiteTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Every pixel of a rectangle, row by row.
+  static std::vector<std::uint8_t> Pixels(int x1, int y1, int x2, int y2);
+  // Writes bytes to a file in the scratch directory.
+  void WriteFile(const std::string& name, const std::string& bytes) const;
+  std::string ReadFile(const std::string& name) const;
+
+  std::filesystem::path dir_;
+  std::filesystem::path oldDir_;
+};
+
+// A font in which every glyph of codes 32..123 is a solid 5 x 7 block (columns 0..4,
+// rows 0..6), so drawn text can be located exactly.
+void UseBlockFont();
+
+}  // namespace tilka::test

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# tilka.sh -- set-up commands: "run" builds the suite and starts it in its home
+# directory; "test" builds it and runs every test; "bench" runs the benchmarks.
+set -euo pipefail
+cd "$(dirname "$0")"
+src=$(pwd)
+
+packages=(cmake g++ ninja-build pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev xvfb xdotool)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"
+}
+
+build() {
+  cmake -S "$src" -B "$src/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$src/build" -j "$(nproc)"
+}
+
+# The suite's home: made once outside the build tree. Missing suite files are put back;
+# nothing already there (wallpaper, saved tiles, settings) is overwritten.
+make_home() {
+  home="${XDG_DATA_HOME:-$HOME/.local/share}/tilka"
+  mkdir -p "$home"
+  (cd "$src/build/suite" && find . -type d -exec mkdir -p "$home/{}" \; &&
+     find . -type f ! -name .stamp -exec sh -c '[ -e "$1/$2" ] || cp "$2" "$1/$2"' _ "$home" {} \;)
+}
+
+case "${1:-}" in
+  run)
+    install_missing
+    build
+    make_home
+    cd "$home"
+    exec "$src/build/tilka"
+    ;;
+  test)
+    install_missing
+    build
+    ctest --test-dir "$src/build" --output-on-failure -j "$(nproc)"
+    ;;
+  bench)
+    install_missing
+    build
+    "$src/build/tilka_bench"
+    ;;
+  *)
+    echo "usage: $0 run|test|bench" >&2
+    exit 2
+    ;;
+esac
