@@ -6,6 +6,7 @@
 #include "shell/fade.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
+#include "shell/panels.h"
 #include "shell/screen/backend.h"
 #include "shell/screen/screen.h"
 #include "tests/fixture.h"

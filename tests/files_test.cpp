@@ -106,7 +106,7 @@ TEST_F(FilesTest, WrittenPaletteReadsBackTheSame) {
   ASSERT_TRUE(files::WritePaletteText("round.pal"));
   std::string text = ReadFile("round.pal");
   EXPECT_EQ(text.substr(0, text.find("\r\n")), "63,57,0");  // colour 255 first
-  EXPECT_EQ(text.substr(text.size() - 9), "\r\n0,0,63\r\n");
+  EXPECT_EQ(text.substr(text.size() - 10), "\r\n0,0,63\r\n");
   for (int i = 0; i < 256; ++i) screen::SetDacColour(i, 0, 0, 0);
   files::LoadPalette("round.pal");
   EXPECT_EQ(screen::Dac(), written);

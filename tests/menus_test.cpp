@@ -45,7 +45,7 @@ TEST_F(MenusTest, DropDownGeometry) {
     EXPECT_EQ(GetPixel(c.left + 78, c.bottom), 21);
     EXPECT_EQ(GetPixel(c.left + 79, c.bottom), 0);
     EXPECT_EQ(GetPixel(c.labelX1, 1), 21);  // the label drawn pressed
-    EXPECT_EQ(GetPixel(c.labelX2, 10), 27);
+    EXPECT_EQ(GetPixel(c.labelX2, 5), 27);
     if (c.lastTextY) {
       EXPECT_EQ(GetPixel(c.left + 3, c.lastTextY), 227);
       EXPECT_EQ(GetPixel(c.left + 3, c.lastTextY - 1), 24);

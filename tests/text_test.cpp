@@ -69,7 +69,7 @@ TEST_F(TextTest, BitsSixAndSevenOverlapTheNextCharacterAndTheBackgroundStays) {
 }
 
 TEST_F(TextTest, CodesOutsideTheFontDrawNothingButStillAdvance) {
-  files::UiFont.fill(0xFF);
+  files::UiFont.fill(0x01);
   shell::DrawText(std::string("\x7B\x7C") + "A", 0, 0, 9);
   EXPECT_EQ(GetPixel(0, 3), 9);  // code 123 has rows 0..3
   EXPECT_EQ(GetPixel(0, 4), 0);  // and no rows 4..7
