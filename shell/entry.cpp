@@ -1,0 +1,59 @@
+// entry.cpp -- the one text field: typed keys drawn in the bitmap font, Backspace,
+// Enter and Esc, and the character sets of the entry modes.
+#include "shell/entry.h"
+
+#include <cstdlib>
+
+#include "browser/browser.h"
+#include "shell/panels.h"
+#include "shell/screen/screen.h"
+#include "shell/text.h"
+
+namespace tilka::shell {
+
+namespace {
+
+constexpr int kFieldText = 1;
+constexpr char kBackspace = 8;
+constexpr char kEnter = 13;
+constexpr char kEsc = 27;
+
+bool IsLetterOrDigit(int c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Whether the field takes a key whose first character has code c. Extended keys start
+// with 0 and so are never taken.
+bool Accepted(int c, bool textMode) {
+  if (textMode) return (c >= 32 && c <= 122) || c == 126;
+  if (EntryMode == "Sourcer") return IsLetterOrDigit(c);
+  if (EntryMode == "DirList") return IsLetterOrDigit(c) || c == '*' || c == '.';
+  return false;  // any other mode selects no set
+}
+
+}  // namespace
+
+std::string TextEntry(int x, int y, int& limit) {
+  std::string& text = browser::ChosenFile;
+  const bool textMode = limit < 0;
+  limit = std::abs(limit);
+  int count = 0;
+  text.clear();
+  std::string k;
+  do {
+    k = WaitForKey();
+    if (k[0] == kBackspace) {
+      screen::FillBox(x, y, x + 6 * count + 6, y + 8, kPanelFace);
+      if (count > 0) --count;
+      text.resize(static_cast<std::size_t>(count));
+      DrawText(text, x, y, kFieldText);
+    } else if (count < limit && Accepted(static_cast<unsigned char>(k[0]), textMode)) {
+      text += k;
+      ++count;
+      screen::FillBox(x, y, x + 6 * count, y + 8, kPanelFace);
+      DrawText(text, x, y, kFieldText);
+    }
+  } while (k[0] != kEnter && k[0] != kEsc);
+  EntryMode.clear();
+  return k[0] == kEsc ? std::string("Esc") : text;
+}
+
+}  // namespace tilka::shell
