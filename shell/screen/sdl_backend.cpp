@@ -1,0 +1,589 @@
+// sdl_backend.cpp -- the window backend: shows the display in an SDL2 window, feeds mouse and keys in.
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "shell/screen/backend.h"
+#include "shell/screen/screen.h"
+
+namespace tilka::screen {
+// The built-in character set: codes 32..127, eight row bytes each, bit 0 leftmost.
+extern const std::array<std::uint8_t, 96 * 8> kBuiltinCharset;
+}  // namespace tilka::screen
+
+namespace tilka::screen::backend {
+
+namespace {
+
+// The fatal page: 80 x 25 cells of 8 x 16 pixels (each glyph row doubled), so it
+// fills the same 8:5 picture as the graphics screen.
+constexpr int kTextColumns = 80;
+constexpr int kTextRows = 25;
+constexpr int kTextWidth = kTextColumns * 8;
+constexpr int kTextHeight = kTextRows * 16;
+
+// Frames are presented on a cadence of about 66 per second; a change after a quiet
+// spell is shown at once, and never sooner than kMinGapMs after the previous frame.
+constexpr std::uint64_t kFrameMs = 15;
+constexpr std::uint64_t kMinGapMs = 8;
+// The program sees time only through the clock, which moves in ticks of 1/18.2065 s;
+// a quiet Poll sleeps until an event comes or, at the latest, just past the next tick.
+constexpr double kTickMs = 1000.0 / 18.2065;
+
+// The pointer: an arrow 8 x 11, hot spot at its tip. '#' outline, 'o' fill.
+constexpr std::array<const char*, 11> kArrow = {
+    "#.......", "##......", "#o#.....", "#oo#....", "#ooo#...", "#oooo#..",
+    "#ooooo#.", "#oooooo#", "#ooo####", "#o#.....", "##......",
+};
+
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* picture = nullptr;   // 320 x 200
+SDL_Texture* textPage = nullptr;  // the fatal page, made when first needed
+bool opened = false;
+bool fullscreen = false;
+int windowedW = 0, windowedH = 0;  // the window's size before it went full screen
+
+// What the window shows now, to tell a real change from a redraw of the same thing
+// (a hide and show of the pointer marks the display changed without changing it).
+struct Seen {
+  std::array<std::uint8_t, kPixels> pixels{};
+  std::array<Rgb, 256> dac{};
+  bool pointer = false;
+  int pointerX = 0, pointerY = 0;
+  Mode mode = Mode::Graphics320;
+  std::string text;
+};
+Seen shown;
+bool shownValid = false;
+bool pending = false;      // something is to be shown that is not on the window yet
+bool forceRedraw = false;  // the window lost its picture (exposed, resized)
+std::uint64_t nextFrameAt = 0;
+
+// A warp produces a motion event at the warped spot; it is not a move by the user.
+bool warpPending = false;
+int warpWindowX = 0, warpWindowY = 0;
+
+int buttonBits = 0;
+bool quietPoll = false;  // the previous Poll saw no event and no change
+
+void Report(const char* what) { std::fprintf(stderr, "tilka: %s: %s\n", what, SDL_GetError()); }
+
+// Where the 8:5 picture sits in an area of w x h: as large as fits, centred, the rest black.
+SDL_Rect PictureRect(int w, int h) {
+  double scale = std::min(w / double(kWidth), h / double(kHeight));
+  SDL_Rect r;
+  r.w = std::max(1, int(std::lround(kWidth * scale)));
+  r.h = std::max(1, int(std::lround(kHeight * scale)));
+  r.x = (w - r.w) / 2;
+  r.y = (h - r.h) / 2;
+  return r;
+}
+
+SDL_Rect WindowPictureRect() {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  return PictureRect(w, h);
+}
+
+std::uint32_t Argb(int r, int g, int b) {
+  auto to8 = [](int v) { return std::uint32_t((v * 255 + 31) / 63); };
+  return 0xFF000000u | to8(r) << 16 | to8(g) << 8 | to8(b);
+}
+
+void CaptureSeen(Seen& s) {
+  s.pixels = Display();
+  s.dac = Dac();
+  s.pointer = PointerVisible();
+  if (s.pointer) PointerScreenPosition(s.pointerX, s.pointerY);
+  s.mode = CurrentMode();
+  s.text = TextPage();
+}
+
+bool SameAsShown() {
+  if (!shownValid) return false;
+  Mode mode = CurrentMode();
+  if (mode != shown.mode) return false;
+  if (mode != Mode::Graphics320) return TextPage() == shown.text;
+  if (PointerVisible() != shown.pointer) return false;
+  if (shown.pointer) {
+    int x = 0, y = 0;
+    PointerScreenPosition(x, y);
+    if (x != shown.pointerX || y != shown.pointerY) return false;
+  }
+  if (Dac() != shown.dac) return false;
+  return std::memcmp(Display().data(), shown.pixels.data(), shown.pixels.size()) == 0;
+}
+
+void FillPicture(std::uint32_t* out, int pitchPixels) {
+  std::array<std::uint32_t, 256> lut;
+  const auto& dac = Dac();
+  for (int i = 0; i < 256; ++i) lut[std::size_t(i)] = Argb(dac[std::size_t(i)].r, dac[std::size_t(i)].g, dac[std::size_t(i)].b);
+  const auto& pixels = Display();
+  for (int y = 0; y < kHeight; ++y) {
+    std::uint32_t* row = out + std::size_t(y) * std::size_t(pitchPixels);
+    const std::uint8_t* src = pixels.data() + y * kWidth;
+    for (int x = 0; x < kWidth; ++x) row[x] = lut[src[x]];
+  }
+  if (!PointerVisible()) return;
+  int px = 0, py = 0;
+  PointerScreenPosition(px, py);
+  for (int j = 0; j < int(kArrow.size()); ++j)
+    for (int i = 0; i < 8; ++i) {
+      char c = kArrow[std::size_t(j)][i];
+      int x = px + i, y = py + j;
+      if (c == '.' || x < 0 || x >= kWidth || y < 0 || y >= kHeight) continue;
+      out[std::size_t(y) * std::size_t(pitchPixels) + std::size_t(x)] = c == '#' ? 0xFF000000u : 0xFFFFFFFFu;
+    }
+}
+
+// Breaks the page into lines of at most 80 characters, at blanks where it can.
+std::vector<std::string> WrapText(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    while (line.size() > std::size_t(kTextColumns)) {
+      std::size_t cut = line.rfind(' ', std::size_t(kTextColumns));
+      if (cut == std::string::npos || cut == 0) {
+        lines.push_back(line.substr(0, std::size_t(kTextColumns)));
+        line.erase(0, std::size_t(kTextColumns));
+      } else {
+        lines.push_back(line.substr(0, cut));
+        line.erase(0, cut + 1);
+      }
+    }
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+void FillTextPage(std::uint32_t* out, int pitchPixels) {
+  const std::uint32_t ink = 0xFFAAAAAAu, paper = 0xFF000000u;
+  for (int y = 0; y < kTextHeight; ++y)
+    std::fill(out + std::size_t(y) * std::size_t(pitchPixels), out + std::size_t(y) * std::size_t(pitchPixels) + kTextWidth, paper);
+  std::vector<std::string> lines = WrapText(TextPage());
+  // Like a screen that scrolls: the last 25 lines stay in view.
+  std::size_t first = lines.size() > std::size_t(kTextRows) ? lines.size() - std::size_t(kTextRows) : 0;
+  for (std::size_t l = first; l < lines.size(); ++l) {
+    int row = int(l - first);
+    for (std::size_t c = 0; c < lines[l].size(); ++c) {
+      int code = static_cast<unsigned char>(lines[l][c]);
+      if (code < 32 || code > 127) continue;
+      for (int r = 0; r < 8; ++r) {
+        std::uint8_t bits = kBuiltinCharset[std::size_t(code - 32) * 8 + std::size_t(r)];
+        for (int b = 0; b < 8; ++b) {
+          if (!((bits >> b) & 1)) continue;
+          int x = int(c) * 8 + b, y = row * 16 + r * 2;
+          out[std::size_t(y) * std::size_t(pitchPixels) + std::size_t(x)] = ink;
+          out[std::size_t(y + 1) * std::size_t(pitchPixels) + std::size_t(x)] = ink;
+        }
+      }
+    }
+  }
+}
+
+void Present() {
+  bool graphics = CurrentMode() == Mode::Graphics320;
+  SDL_Texture*& texture = graphics ? picture : textPage;
+  if (!texture) {
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                graphics ? kWidth : kTextWidth, graphics ? kHeight : kTextHeight);
+    if (!texture) {
+      Report("SDL_CreateTexture");
+      return;
+    }
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+    Report("SDL_LockTexture");
+    return;
+  }
+  if (graphics)
+    FillPicture(static_cast<std::uint32_t*>(pixels), pitch / 4);
+  else
+    FillTextPage(static_cast<std::uint32_t*>(pixels), pitch / 4);
+  SDL_UnlockTexture(texture);
+
+  int ow = 0, oh = 0;
+  if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0) {
+    Report("SDL_GetRendererOutputSize");
+    SDL_GetWindowSize(window, &ow, &oh);
+  }
+  SDL_Rect dst = PictureRect(ow, oh);
+  if (SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255) != 0) Report("SDL_SetRenderDrawColor");
+  if (SDL_RenderClear(renderer) != 0) Report("SDL_RenderClear");
+  if (SDL_RenderCopy(renderer, texture, nullptr, &dst) != 0) Report("SDL_RenderCopy");
+  SDL_RenderPresent(renderer);
+
+  CaptureSeen(shown);
+  shownValid = true;
+  pending = false;
+  forceRedraw = false;
+}
+
+// Presents when something is waiting to be shown and its frame has come.
+void PresentIfDue() {
+  if (!pending && !forceRedraw) return;
+  std::uint64_t now = SDL_GetTicks64();
+  if (now < nextFrameAt) return;
+  Present();
+  nextFrameAt = std::max(nextFrameAt + kFrameMs, now + kMinGapMs);
+}
+
+// Notes whether the display now differs from the window. True when it changed since
+// the last look.
+bool NoteChanges() {
+  if (!TakeChanged()) return false;
+  if (SameAsShown()) {
+    pending = false;
+    return false;
+  }
+  pending = true;
+  return true;
+}
+
+void MapToDriver(int windowX, int windowY, int& driverX, int& driverY) {
+  SDL_Rect r = WindowPictureRect();
+  driverX = std::clamp(int(std::floor((windowX - r.x) * 640.0 / r.w)), 0, 639);
+  driverY = std::clamp(int(std::floor((windowY - r.y) * 200.0 / r.h)), 0, 199);
+}
+
+void PointerAt(int windowX, int windowY) {
+  int dx = 0, dy = 0;
+  MapToDriver(windowX, windowY, dx, dy);
+  SetPointer(dx, dy);
+}
+
+void ToggleFullscreen() {
+  if (!fullscreen) SDL_GetWindowSize(window, &windowedW, &windowedH);
+  if (SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    Report("SDL_SetWindowFullscreen");
+    return;
+  }
+  fullscreen = !fullscreen;
+  // Back in a window, the size it had; without a window manager nothing else restores it.
+  if (!fullscreen && windowedW > 0 && windowedH > 0) SDL_SetWindowSize(window, windowedW, windowedH);
+  forceRedraw = true;
+}
+
+void Scan(int code) { PushKey(std::string(1, '\0') + char(code)); }
+
+void KeyDown(const SDL_KeyboardEvent& k) {
+  const SDL_Keycode sym = k.keysym.sym;
+  const Uint16 mod = k.keysym.mod;
+  if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT)) {
+    if (!k.repeat) ToggleFullscreen();
+    return;
+  }
+  const bool numLock = (mod & KMOD_NUM) != 0;
+  switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: PushKey("\r"); return;
+    case SDLK_ESCAPE: PushKey("\x1b"); return;
+    case SDLK_BACKSPACE: PushKey("\b"); return;
+    case SDLK_TAB: PushKey("\t"); return;
+    case SDLK_UP: Scan(72); return;
+    case SDLK_LEFT: Scan(75); return;
+    case SDLK_RIGHT: Scan(77); return;
+    case SDLK_DOWN: Scan(80); return;
+    case SDLK_HOME: Scan(71); return;
+    case SDLK_END: Scan(79); return;
+    case SDLK_PAGEUP: Scan(73); return;
+    case SDLK_PAGEDOWN: Scan(81); return;
+    case SDLK_INSERT: Scan(82); return;
+    case SDLK_DELETE: Scan(83); return;
+    case SDLK_F11: Scan(133); return;
+    case SDLK_F12: Scan(134); return;
+    default: break;
+  }
+  if (sym >= SDLK_F1 && sym <= SDLK_F10) {
+    Scan(59 + int(sym - SDLK_F1));
+    return;
+  }
+  // The keypad without Num Lock is the cursor block, as on the old keyboard.
+  if (!numLock) {
+    switch (sym) {
+      case SDLK_KP_8: Scan(72); return;
+      case SDLK_KP_4: Scan(75); return;
+      case SDLK_KP_6: Scan(77); return;
+      case SDLK_KP_2: Scan(80); return;
+      case SDLK_KP_7: Scan(71); return;
+      case SDLK_KP_1: Scan(79); return;
+      case SDLK_KP_9: Scan(73); return;
+      case SDLK_KP_3: Scan(81); return;
+      case SDLK_KP_0: Scan(82); return;
+      case SDLK_KP_PERIOD: Scan(83); return;
+      default: break;
+    }
+  }
+}
+
+void TextInput(const char* text) {
+  // Plain ASCII only; any byte of a longer UTF-8 sequence is left out.
+  for (const char* p = text; *p; ++p) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (c >= 32 && c <= 126) PushKey(std::string(1, char(c)));
+  }
+}
+
+int ButtonBit(Uint8 button) {
+  if (button == SDL_BUTTON_LEFT) return 1;
+  if (button == SDL_BUTTON_RIGHT) return 2;
+  return 0;
+}
+
+void Handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: EndProgram(0);
+    case SDL_MOUSEMOTION:
+      if (warpPending && e.motion.x == warpWindowX && e.motion.y == warpWindowY) {
+        warpPending = false;
+        return;
+      }
+      warpPending = false;
+      PointerAt(e.motion.x, e.motion.y);
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int bit = ButtonBit(e.button.button);
+      if (!bit) return;
+      if (!warpPending || e.button.x != warpWindowX || e.button.y != warpWindowY) PointerAt(e.button.x, e.button.y);
+      buttonBits = e.type == SDL_MOUSEBUTTONDOWN ? (buttonBits | bit) : (buttonBits & ~bit);
+      SetButtons(buttonBits);
+      return;
+    }
+    case SDL_KEYDOWN: KeyDown(e.key); return;
+    case SDL_TEXTINPUT: TextInput(e.text.text); return;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: forceRedraw = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // Buttons held when the window lost focus would never be seen released.
+          if (buttonBits) {
+            buttonBits = 0;
+            SetButtons(0);
+          }
+          break;
+        default: break;
+      }
+      return;
+    default: return;
+  }
+}
+
+// Takes in every waiting event; true when there was any.
+bool DrainEvents() {
+  bool any = false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    any = true;
+    Handle(e);
+  }
+  return any;
+}
+
+// Milliseconds until just past the clock's next tick.
+int MsToNextTick() {
+  const double now = double(NowMs());
+  const double next = (std::floor(now / kTickMs) + 1.0) * kTickMs;
+  return std::clamp(int(std::ceil(next - now)) + 1, 1, int(kTickMs) + 2);
+}
+
+int StartScale() {
+  SDL_Rect bounds;
+  if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) {
+    Report("SDL_GetDisplayUsableBounds");
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+      Report("SDL_GetDesktopDisplayMode");
+      return 2;
+    }
+    bounds.w = mode.w;
+    bounds.h = mode.h;
+  }
+  return std::max(2, std::min(bounds.w / kWidth, bounds.h / kHeight));
+}
+
+}  // namespace
+
+bool Open() {
+  if (opened) return true;
+  SDL_SetMainReady();
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    Report("SDL_Init");
+    return false;
+  }
+  const int scale = StartScale();
+  window = SDL_CreateWindow("Tilka", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
+                            kHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (!window) {
+    Report("SDL_CreateWindow");
+    SDL_Quit();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window, kWidth, kHeight);
+  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (!renderer) {
+    Report("SDL_CreateRenderer (accelerated)");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer) {
+    Report("SDL_CreateRenderer (software)");
+    SDL_DestroyWindow(window);
+    window = nullptr;
+    SDL_Quit();
+    return false;
+  }
+  if (SDL_ShowCursor(SDL_DISABLE) < 0) Report("SDL_ShowCursor");
+  SDL_StartTextInput();
+  opened = true;
+  fullscreen = false;
+  shownValid = false;
+  pending = true;
+  forceRedraw = true;
+  nextFrameAt = 0;
+  warpPending = false;
+  buttonBits = 0;
+  PresentIfDue();
+  return true;
+}
+
+void Poll() {
+  if (!opened) return;
+  const bool changed = NoteChanges();
+  if (!changed && quietPoll) {
+    // Nothing changed and no event came at the previous Poll: sleep until an event
+    // comes (one already queued ends the wait at once), the clock's next tick, or the
+    // frame of a change still to be shown, whichever is first.
+    int timeout = MsToNextTick();
+    if (pending || forceRedraw) {
+      std::uint64_t now = SDL_GetTicks64();
+      timeout = now >= nextFrameAt ? 0 : int(std::min<std::uint64_t>(std::uint64_t(timeout), nextFrameAt - now));
+    }
+    SDL_Event e;
+    if (timeout > 0 && SDL_WaitEventTimeout(&e, timeout)) {
+      Handle(e);
+      DrainEvents();
+      quietPoll = false;
+    } else {
+      quietPoll = timeout > 0 || !DrainEvents();
+    }
+  } else {
+    quietPoll = !DrainEvents() && !changed;
+  }
+  NoteChanges();
+  PresentIfDue();
+}
+
+std::int64_t NowMs() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const std::time_t seconds = system_clock::to_time_t(now);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &seconds);
+#else
+  localtime_r(&seconds, &local);
+#endif
+  const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  return (std::int64_t(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) * 1000 + (ms < 0 ? ms + 1000 : ms);
+}
+
+void Pause(int milliseconds) {
+  if (opened) {
+    NoteChanges();
+    PresentIfDue();
+  }
+  if (milliseconds > 0) SDL_Delay(Uint32(milliseconds));
+}
+
+void WarpPointer(int driverX, int driverY) {
+  if (!opened) return;
+  // Only while the pointer is over the window: the user's cursor is not pulled in
+  // from elsewhere on the desktop.
+  if (SDL_GetMouseFocus() != window) return;
+  SDL_Rect r = WindowPictureRect();
+  int wx = r.x + int((std::clamp(driverX, 0, 639) + 0.5) * r.w / 640.0);
+  int wy = r.y + int((std::clamp(driverY, 0, 199) + 0.5) * r.h / 200.0);
+  SDL_WarpMouseInWindow(window, wx, wy);
+  warpPending = true;
+  warpWindowX = wx;
+  warpWindowY = wy;
+}
+
+void ShowFatalPage() {
+  if (!Open()) return;  // no window: the message is on stderr already
+  // Keys typed before the message appeared do not dismiss it.
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+  forceRedraw = true;
+  for (;;) {
+    NoteChanges();
+    PresentIfDue();
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, 100)) continue;
+    switch (e.type) {
+      case SDL_QUIT: return;
+      case SDL_KEYDOWN: {
+        SDL_Keycode sym = e.key.keysym.sym;
+        if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)) {
+          if (!e.key.repeat) ToggleFullscreen();
+          break;
+        }
+        // A modifier alone is not yet a key.
+        switch (sym) {
+          case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL:
+          case SDLK_LALT: case SDLK_RALT: case SDLK_LGUI: case SDLK_RGUI:
+          case SDLK_CAPSLOCK: case SDLK_NUMLOCKCLEAR: case SDLK_MODE:
+            break;
+          default: return;
+        }
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+          forceRedraw = true;
+        break;
+      default: break;
+    }
+  }
+}
+
+void Close() {
+  if (!opened) return;
+  if (picture) SDL_DestroyTexture(picture);
+  if (textPage) SDL_DestroyTexture(textPage);
+  picture = textPage = nullptr;
+  SDL_DestroyRenderer(renderer);
+  renderer = nullptr;
+  SDL_DestroyWindow(window);
+  window = nullptr;
+  SDL_Quit();
+  opened = false;
+  shownValid = false;
+}
+
+}  // namespace tilka::screen::backend
