@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     return kBadScript;
   }
   try {
-    const ReplayResult result = RunReplay(text.str(), std::filesystem::current_path(), {}, {.echoPrint = true});
+    const ReplayResult result =
+        RunReplay(text.str(), std::filesystem::current_path(), {}, {.echoPrint = true});
     // The fatal text has gone to standard error already, as the suite printed it.
     if (result.status != kFatal && !result.message.empty())
       std::fprintf(stderr, "tilka-replay: %s\n", result.message.c_str());

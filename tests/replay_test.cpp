@@ -1,5 +1,8 @@
 // replay_test.cpp -- the replay scripts' contract, checked on a small stand-in suite,
 // and the tilka-replay program itself.
+#include "shell/screen/replay.h"
+
+#include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
 
@@ -14,10 +17,7 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "shell/screen/backend.h"
-#include "shell/screen/replay.h"
 #include "shell/screen/screen.h"
 
 namespace tilka::screen {
@@ -149,10 +149,8 @@ class ReplayTest : public ::testing::Test {
 
 // Cases are named by their script in test output.
 template <typename Case>
-  requires requires(const Case& c) { c.script; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << '"' << c.script << '"';
-}
+requires requires(const Case& c) { c.script; }
+void PrintTo(const Case& c, std::ostream* os) { *os << '"' << c.script << '"'; }
 
 // --- exit statuses and messages ------------------------------------------------------
 
@@ -163,9 +161,9 @@ struct StatusCase {
   const char* output;
 };
 
-class StatusTest : public ReplayTest, public ::testing::WithParamInterface<StatusCase> {};
+class ReplayStatusTest : public ReplayTest, public ::testing::WithParamInterface<StatusCase> {};
 
-TEST_P(StatusTest, EndsWithTheStatusOfTheContract) {
+TEST_P(ReplayStatusTest, EndsWithTheStatusOfTheContract) {
   const StatusCase& c = GetParam();
   const ReplayResult r = Run(c.script);
   EXPECT_EQ(r.status, c.status) << r.message;
@@ -174,32 +172,31 @@ TEST_P(StatusTest, EndsWithTheStatusOfTheContract) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Replay, StatusTest,
-    ::testing::Values(
-        StatusCase{"", 0, "", ""},                                         // stopped at its first wait
-        StatusCase{"print hello  world\nprint", 0, "", "hello  world\n\n"},
-        StatusCase{"# ends it\nkey q", 0, "", ""},                         // ended at the last line
-        StatusCase{"key q\n\nprint late", 2, "line 3", ""},
-        StatusCase{"key f", 4, "A file was not found.", ""},
-        StatusCase{"key f\nkey a", 4, "A file was not found.", ""},
-        StatusCase{"print early\nmove 5 200", 1, "line 2", ""},            // checked before the run
-        StatusCase{"shot no-such-dir/x.png", 1, "line 1", ""}));
+    Replay, ReplayStatusTest,
+    ::testing::Values(StatusCase{"", 0, "", ""},  // stopped at its first wait
+                      StatusCase{"print hello  world\nprint", 0, "", "hello  world\n\n"},
+                      StatusCase{"# ends it\nkey q", 0, "", ""},  // ended at the last line
+                      StatusCase{"key q\n\nprint late", 2, "line 3", ""},
+                      StatusCase{"key f", 4, "A file was not found.", ""},
+                      StatusCase{"key f\nkey a", 4, "A file was not found.", ""},
+                      StatusCase{"print early\nmove 5 200", 1, "line 2", ""},  // checked before the run
+                      StatusCase{"shot no-such-dir/x.png", 1, "line 1", ""}));
 
-class BadLineTest : public ReplayTest, public ::testing::WithParamInterface<const char*> {};
+class ReplayBadLineTest : public ReplayTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(BadLineTest, IsRefusedWithItsLineNumber) {
+TEST_P(ReplayBadLineTest, IsRefusedWithItsLineNumber) {
   const ReplayResult r = Run(std::string("# a comment\n\n") + GetParam() + "\nkey a\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.message.find("line 3"), std::string::npos) << r.message;
   EXPECT_TRUE(fake.keys.empty()) << "the suite ran";
 }
 
-INSTANTIATE_TEST_SUITE_P(Replay, BadLineTest,
+INSTANTIATE_TEST_SUITE_P(Replay, ReplayBadLineTest,
                          ::testing::Values("fly 1 2", "move 320 0", "move 0 200", "move -1 0", "move 1",
                                            "move 1 2 3", "move 1x 2", "down middle", "up now",
                                            "click 1 2 both", "drag 0 0 320 0", "drag 0 0 5", "key Home",
-                                           "key ab", "key", "type", "hold -5", "wait soon", "shot",
-                                           "dump", "clock 86400", "clock -1"));
+                                           "key ab", "key", "type", "hold -5", "wait soon", "shot", "dump",
+                                           "clock 86400", "clock -1"));
 
 TEST_F(ReplayTest, ClockOnlyBeforeTheFirstInputLine) {
   EXPECT_EQ(Run("print a\nclock 10\nwait 5\nclock 20\nmove 1 1").status, 0);
@@ -215,9 +212,9 @@ struct KeyCase {
   std::vector<std::string> read;
 };
 
-class KeyTest : public ReplayTest, public ::testing::WithParamInterface<KeyCase> {};
+class ReplayKeyTest : public ReplayTest, public ::testing::WithParamInterface<KeyCase> {};
 
-TEST_P(KeyTest, GivesTheCodesThatReadKeyReturns) {
+TEST_P(ReplayKeyTest, GivesTheCodesThatReadKeyReturns) {
   ASSERT_EQ(Run(GetParam().script).status, 0);
   EXPECT_EQ(fake.KeysRead(), GetParam().read);
 }
@@ -225,15 +222,17 @@ TEST_P(KeyTest, GivesTheCodesThatReadKeyReturns) {
 std::string Scan(int code) { return std::string{'\0', char(code)}; }
 
 INSTANTIATE_TEST_SUITE_P(
-    Replay, KeyTest,
+    Replay, ReplayKeyTest,
     ::testing::Values(KeyCase{"key x", {"x"}}, KeyCase{"key #", {"#"}}, KeyCase{"key Enter", {"\r"}},
-                      KeyCase{"key Esc", {"\x1b"}}, KeyCase{"key Tab", {"\t"}}, KeyCase{"key Backspace", {"\b"}},
-                      KeyCase{"key Space", {" "}}, KeyCase{"key Up", {Scan(72)}}, KeyCase{"key Down", {Scan(80)}},
+                      KeyCase{"key Esc", {"\x1b"}}, KeyCase{"key Tab", {"\t"}},
+                      KeyCase{"key Backspace", {"\b"}}, KeyCase{"key Space", {" "}},
+                      KeyCase{"key Up", {Scan(72)}}, KeyCase{"key Down", {Scan(80)}},
                       KeyCase{"key Left", {Scan(75)}}, KeyCase{"key Right", {Scan(77)}},
-                      KeyCase{"key F1", {Scan(59)}}, KeyCase{"key F9", {Scan(67)}}, KeyCase{"key F10", {Scan(68)}},
-                      KeyCase{"key F11", {Scan(133)}}, KeyCase{"key F12", {Scan(134)}},
+                      KeyCase{"key F1", {Scan(59)}}, KeyCase{"key F9", {Scan(67)}},
+                      KeyCase{"key F10", {Scan(68)}}, KeyCase{"key F11", {Scan(133)}},
+                      KeyCase{"key F12", {Scan(134)}},
                       KeyCase{"type  a b ", {" ", "a", " ", "b", " "}},  // the text as it stands
-                      KeyCase{"type x\r\nkey y\r\n", {"x", "y"}}));     // CR LF script lines
+                      KeyCase{"type x\r\nkey y\r\n", {"x", "y"}}));      // CR LF script lines
 
 // --- when lines run --------------------------------------------------------------------
 
@@ -249,7 +248,8 @@ TEST_F(ReplayTest, NextLineWaitsUntilEveryKeyIsRead) {
   ASSERT_EQ(Run("type xyz\nmove 5 6").status, 0);
   EXPECT_EQ(fake.KeysRead(), (std::vector<std::string>{"x", "y", "z"}));
   EXPECT_EQ(fake.mostWaiting, 0) << "a key was given before the one before it was read";
-  auto moved = std::find_if(fake.mouse.begin(), fake.mouse.end(), [](auto& m) { return m.x == 5 && m.y == 6; });
+  auto moved =
+      std::find_if(fake.mouse.begin(), fake.mouse.end(), [](auto& m) { return m.x == 5 && m.y == 6; });
   ASSERT_NE(moved, fake.mouse.end());
   EXPECT_GT(moved->at, fake.KeyTime("z"));
 }
@@ -269,9 +269,9 @@ struct ClickCase {
   int minHold, maxHold;  // ms between the reads that saw the press and the release
 };
 
-class ClickTest : public ReplayTest, public ::testing::WithParamInterface<ClickCase> {};
+class ReplayClickTest : public ReplayTest, public ::testing::WithParamInterface<ClickCase> {};
 
-TEST_P(ClickTest, MovesFirstThenHoldsThePress) {
+TEST_P(ReplayClickTest, MovesFirstThenHoldsThePress) {
   const ClickCase& c = GetParam();
   fake.mouseEveryMs = c.mouseEveryMs;
   const ReplayResult r = Run(c.script);
@@ -296,7 +296,7 @@ TEST_P(ClickTest, MovesFirstThenHoldsThePress) {
   EXPECT_EQ(r.screen[50 * kWidth + 100], c.button == 1 ? 15 : 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Replay, ClickTest,
+INSTANTIATE_TEST_SUITE_P(Replay, ReplayClickTest,
                          ::testing::Values(ClickCase{"click 100 50", 0, 1, 199, 201},
                                            ClickCase{"hold 30\nclick 100 50 right", 0, 2, 29, 31},
                                            // a press and release between two reads still shows once
@@ -315,7 +315,8 @@ TEST_F(ReplayTest, DownAndUpKeepTheButtonsUntilReleased) {
   const ReplayResult r = Run("move 9 9\ndown both\nwait 100\nmove 11 9\nup");
   ASSERT_EQ(r.status, 0);
   auto downAt = [&](int x) {
-    return std::any_of(fake.mouse.begin(), fake.mouse.end(), [x](auto& e) { return e.x == x && e.buttons == 3; });
+    return std::any_of(fake.mouse.begin(), fake.mouse.end(),
+                       [x](auto& e) { return e.x == x && e.buttons == 3; });
   };
   EXPECT_TRUE(downAt(9));
   EXPECT_TRUE(downAt(11));
@@ -328,9 +329,9 @@ struct DragCase {
   int x1, y1, x2, y2, colour;
 };
 
-class DragTest : public ReplayTest, public ::testing::WithParamInterface<DragCase> {};
+class ReplayDragTest : public ReplayTest, public ::testing::WithParamInterface<DragCase> {};
 
-TEST_P(DragTest, VisitsEveryPixelOfTheWayAndReleasesAtTheEnd) {
+TEST_P(ReplayDragTest, VisitsEveryPixelOfTheWayAndReleasesAtTheEnd) {
   const DragCase& c = GetParam();
   fake.mouseEveryMs = c.mouseEveryMs;
   const ReplayResult r = Run(c.script);
@@ -353,7 +354,7 @@ TEST_P(DragTest, VisitsEveryPixelOfTheWayAndReleasesAtTheEnd) {
   EXPECT_EQ(fake.mouse.back().y, c.y2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Replay, DragTest,
+INSTANTIATE_TEST_SUITE_P(Replay, ReplayDragTest,
                          ::testing::Values(DragCase{"drag 10 10 20 15", 0, 10, 10, 20, 15, 15},
                                            DragCase{"drag 10 10 20 15", 125, 10, 10, 20, 15, 15},
                                            DragCase{"drag 30 40 27 30 right", 0, 30, 40, 27, 30, 4},
@@ -400,14 +401,15 @@ bool ReadIndexedPng(const fs::path& path, PngImage& image) {
   png_init_io(png, f);
   png_read_info(png, info);
   int interlace = 0, compression = 0, filter = 0;
-  png_get_IHDR(png, info, &image.width, &image.height, &image.depth, &image.colourType, &interlace, &compression,
-               &filter);
+  png_get_IHDR(png, info, &image.width, &image.height, &image.depth, &image.colourType, &interlace,
+               &compression, &filter);
   png_colorp plte = nullptr;
   int entries = 0;
   png_get_PLTE(png, info, &plte, &entries);
   image.palette.assign(plte, plte + entries);
   image.pixels.resize(std::size_t(image.width) * image.height);
-  for (png_uint_32 y = 0; y < image.height; ++y) png_read_row(png, image.pixels.data() + y * image.width, nullptr);
+  for (png_uint_32 y = 0; y < image.height; ++y)
+    png_read_row(png, image.pixels.data() + y * image.width, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   std::fclose(f);
   return true;
@@ -444,17 +446,18 @@ struct ClockCase {
   float lo, hi;
 };
 
-class ClockTest : public ReplayTest, public ::testing::WithParamInterface<ClockCase> {};
+class ReplayClockTest : public ReplayTest, public ::testing::WithParamInterface<ClockCase> {};
 
-TEST_P(ClockTest, StartsAtNoonOrAsSetAndWrapsAtMidnight) {
+TEST_P(ReplayClockTest, StartsAtNoonOrAsSetAndWrapsAtMidnight) {
   ASSERT_EQ(Run(GetParam().script).status, 0);
   ASSERT_EQ(fake.clockSeen.size(), 1u);
   EXPECT_GE(fake.clockSeen[0], GetParam().lo);
   EXPECT_LE(fake.clockSeen[0], GetParam().hi);
 }
 
-INSTANTIATE_TEST_SUITE_P(Replay, ClockTest,
-                         ::testing::Values(ClockCase{"key t", 43200, 43201}, ClockCase{"clock 3600\nkey t", 3600, 3601},
+INSTANTIATE_TEST_SUITE_P(Replay, ReplayClockTest,
+                         ::testing::Values(ClockCase{"key t", 43200, 43201},
+                                           ClockCase{"clock 3600\nkey t", 3600, 3601},
                                            ClockCase{"print x\nclock 10.5\nkey t", 10.4f, 11.5f},
                                            ClockCase{"clock 86399.8\nwait 500\nkey t", 0, 1}));
 
@@ -476,10 +479,9 @@ struct ProgramRun {
 };
 
 ProgramRun RunProgram(const fs::path& dir, const std::string& script) {
-  {
-    std::ofstream(dir / "script.txt") << script;
-  }
-  const std::string command = "cd '" + dir.string() + "' && '" TILKA_REPLAY_BIN "' script.txt >out.txt 2>err.txt";
+  { std::ofstream(dir / "script.txt") << script; }
+  const std::string command =
+      "cd '" + dir.string() + "' && '" TILKA_REPLAY_BIN "' script.txt >out.txt 2>err.txt";
   const int raw = std::system(command.c_str());
   auto text = [&](const char* name) {
     std::ifstream in(dir / name);

@@ -31,8 +31,8 @@ bool WritePng(std::vector<std::uint8_t>& out, const std::uint8_t* pixels, int wi
     return false;
   }
   png_set_write_fn(png, &out, AppendBytes, NoFlush);
-  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, plte, 256);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y) {
@@ -53,7 +53,8 @@ std::vector<std::uint8_t> EncodeIndexed(std::span<const std::uint8_t> pixels, in
   std::array<png_color, 256> plte{};
   for (std::size_t i = 0; i < plte.size(); ++i) plte[i] = {palette[i].r, palette[i].g, palette[i].b};
   std::vector<std::uint8_t> out;
-  if (!WritePng(out, pixels.data(), width, height, plte.data())) throw std::runtime_error("libpng failed to write");
+  if (!WritePng(out, pixels.data(), width, height, plte.data()))
+    throw std::runtime_error("libpng failed to write");
   return out;
 }
 

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::int64_t kLineGapMs = 50;       // between two lines, and from a move to its press
+constexpr std::int64_t kLineGapMs = 50;  // between two lines, and from a move to its press
 constexpr int kDefaultHoldMs = 200;
 // A click or drag goes on without the suite's sight of the pointer after this long.
 constexpr std::int64_t kPatienceMs = 1000;
@@ -41,10 +41,10 @@ struct Line {
   std::string source;  // as written, for messages
   Op op = Op::Move;
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  int buttons = 1;                 // Down, Click, Drag
-  std::int64_t ms = 0;             // Hold, Wait
-  std::vector<std::string> keys;   // Key: one; Type: one per character
-  std::string text;                // Shot, Dump: the file name; Print: the text
+  int buttons = 1;                // Down, Click, Drag
+  std::int64_t ms = 0;            // Hold, Wait
+  std::vector<std::string> keys;  // Key: one; Type: one per character
+  std::string text;               // Shot, Dump: the file name; Print: the text
 };
 
 constexpr std::int64_t kNoonMs = 43'200'000;
@@ -122,11 +122,11 @@ std::string KeyCode(std::string_view word) {
     int code;  // a character, or 256 + a scan code for the keys without one
   };
   static constexpr Named kNamed[] = {
-      {"enter", 13}, {"esc", 27},        {"tab", 9},          {"backspace", 8},   {"space", 32},
-      {"up", 256 + 72}, {"down", 256 + 80}, {"left", 256 + 75}, {"right", 256 + 77},
-      {"f1", 256 + 59}, {"f2", 256 + 60}, {"f3", 256 + 61},   {"f4", 256 + 62},   {"f5", 256 + 63},
-      {"f6", 256 + 64}, {"f7", 256 + 65}, {"f8", 256 + 66},   {"f9", 256 + 67},   {"f10", 256 + 68},
-      {"f11", 256 + 133}, {"f12", 256 + 134},
+      {"enter", 13},      {"esc", 27},        {"tab", 9},         {"backspace", 8},    {"space", 32},
+      {"up", 256 + 72},   {"down", 256 + 80}, {"left", 256 + 75}, {"right", 256 + 77}, {"f1", 256 + 59},
+      {"f2", 256 + 60},   {"f3", 256 + 61},   {"f4", 256 + 62},   {"f5", 256 + 63},    {"f6", 256 + 64},
+      {"f7", 256 + 65},   {"f8", 256 + 66},   {"f9", 256 + 67},   {"f10", 256 + 68},   {"f11", 256 + 133},
+      {"f12", 256 + 134},
   };
   for (const Named& n : kNamed)
     if (w == n.name) {
@@ -443,7 +443,8 @@ class Engine {
   void CheckStall(std::int64_t now) {
     if (now - std::max(doneAt_, progressAt_) <= kStallMs) return;
     if (AllBegun()) throw RunStop{kDone, ""};
-    throw RunStop{kEndedEarly, Describe(FirstNotBegun()) + " was not carried out: the suite stopped waiting for input"};
+    throw RunStop{kEndedEarly,
+                  Describe(FirstNotBegun()) + " was not carried out: the suite stopped waiting for input"};
   }
 
   const std::vector<Line>& lines_;
@@ -451,15 +452,15 @@ class Engine {
   const ReplayOptions& options_;
   ReplayResult& result_;
 
-  std::size_t next_ = 0;        // the next line to begin; the one before is in progress when active_
+  std::size_t next_ = 0;  // the next line to begin; the one before is in progress when active_
   bool active_ = false;
-  std::int64_t doneAt_ = 0;     // when the last line was carried out (the run's start at first)
-  std::int64_t progressAt_ = 0; // when the line in progress took its last step
+  std::int64_t doneAt_ = 0;      // when the last line was carried out (the run's start at first)
+  std::int64_t progressAt_ = 0;  // when the line in progress took its last step
   std::int64_t holdMs_ = kDefaultHoldMs;
   int buttons_ = 0;
   Phase phase_ = Phase::Moved;
-  int stepX_ = 0, stepY_ = 0;   // a drag's pointer, in screen pixels
-  std::size_t typed_ = 0;       // keys of a type line given so far
+  int stepX_ = 0, stepY_ = 0;  // a drag's pointer, in screen pixels
+  std::size_t typed_ = 0;      // keys of a type line given so far
 };
 
 // Restores the current directory and detaches the script from the backend, however
@@ -475,8 +476,8 @@ struct RunScope {
 
 }  // namespace
 
-ReplayResult RunReplay(const std::string& scriptText, const fs::path& homeDir, const std::function<int()>& suite,
-                       const ReplayOptions& options) {
+ReplayResult RunReplay(const std::string& scriptText, const fs::path& homeDir,
+                       const std::function<int()>& suite, const ReplayOptions& options) {
   ReplayResult result;
   Script script;
   try {
@@ -498,7 +499,8 @@ ReplayResult RunReplay(const std::string& scriptText, const fs::path& homeDir, c
 
   backend::ResetServices();
   Engine engine(script, home, options, result);
-  headless::Reset(script.startMs, [&engine](std::int64_t now, bool afterInputRead) { engine.OnPoll(now, afterInputRead); });
+  headless::Reset(script.startMs,
+                  [&engine](std::int64_t now, bool afterInputRead) { engine.OnPoll(now, afterInputRead); });
   bool ended = false;
   try {
     if (suite)

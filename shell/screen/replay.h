@@ -16,17 +16,17 @@
 namespace tilka::screen::replay {
 
 // Exit statuses of a run, as tilka-replay returns them.
-constexpr int kDone = 0;         // every line was carried out
-constexpr int kBadScript = 1;    // unreadable script, a bad line, or a file it could not write
-constexpr int kEndedEarly = 2;   // the suite ended before the script did
-constexpr int kFatal = 4;        // the suite ended on its fatal "file not found" path
+constexpr int kDone = 0;        // every line was carried out
+constexpr int kBadScript = 1;   // unreadable script, a bad line, or a file it could not write
+constexpr int kEndedEarly = 2;  // the suite ended before the script did
+constexpr int kFatal = 4;       // the suite ended on its fatal "file not found" path
 
 struct ReplayResult {
   int status = kDone;
   std::string output;   // what the print lines wrote, each with "\n"
   std::string message;  // why the run did not finish (status 1 and 2), or the fatal text (4)
-  std::array<std::uint8_t, kPixels> screen{};  // the display when the run stopped
-  std::array<Rgb, 256> dac{};                  // the DAC when the run stopped
+  std::array<std::uint8_t, kPixels> screen{};              // the display when the run stopped
+  std::array<Rgb, 256> dac{};                              // the DAC when the run stopped
   std::map<std::string, std::vector<std::uint8_t>> dumps;  // dump lines' bytes, by name as written
   std::map<std::string, std::vector<std::uint8_t>> shots;  // shot lines' PNG files, by name as written
 };
