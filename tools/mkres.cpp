@@ -1,4 +1,7 @@
-// mkres.cpp -- builds the suite's data files (fonts, palette, pictures, sample tiles and map) from the readable sources in resources/.
+// mkres.cpp -- builds the suite's data files from the readable sources in resources/.
+//
+// It writes the fonts, the palette, the pictures, the map editor's settings and the sample tiles
+// and map, and the built-in character set as C++ source.
 //
 // Usage: tilka-mkres RESOURCES_DIR OUT_DIR CHARSET_CPP
 //
@@ -120,7 +123,8 @@ struct Picture {
 
 // Reads "colour C N [name]" into the legend; N may be "clear" where the caller allows transparent
 // pixels.
-void ReadLegendEntry(const Source& src, const Line& line, Legend& legend, bool allowClear) {
+void ReadLegendEntry(const Source& src, const Line& line, Legend& legend, bool allowClear,
+                     int maxColour = 255) {
   auto words = Words(line.text);
   if (words.size() < 3 || words[1].size() != 1)
     src.Fail(line, "expected \"colour C N\" with a single character C");
@@ -130,7 +134,7 @@ void ReadLegendEntry(const Source& src, const Line& line, Legend& legend, bool a
     if (!allowClear) src.Fail(line, "clear pixels are not allowed here");
     legend[c] = kTransparent;
   } else {
-    legend[c] = ParseInt(src, line, words[2], 0, 255, "colour");
+    legend[c] = ParseInt(src, line, words[2], 0, maxColour, "colour");
   }
 }
 
@@ -152,10 +156,11 @@ Picture ReadRows(Source& src, int width, int height, const Legend& legend) {
 }
 
 // A whole art file: legend lines first, then the rows, then nothing else.
-Picture ReadArtFile(const fs::path& path, int width, int height) {
+Picture ReadArtFile(const fs::path& path, int width, int height, int maxColour = 255) {
   Source src(path);
   Legend legend;
-  while (!src.AtEnd() && StartsWithWord(src.Peek().text, "colour")) ReadLegendEntry(src, src.Next(), legend, false);
+  while (!src.AtEnd() && StartsWithWord(src.Peek().text, "colour"))
+    ReadLegendEntry(src, src.Next(), legend, false, maxColour);
   Picture pic = ReadRows(src, width, height, legend);
   if (!src.AtEnd()) src.Fail(src.Peek(), "unexpected line after the picture");
   return pic;
@@ -197,7 +202,9 @@ void WriteFile(const fs::path& path, const Bytes& bytes) {
   if (!out) throw ToolError(path.string() + ": cannot be written");
 }
 
-void WriteText(const fs::path& path, const std::string& text) { WriteFile(path, Bytes(text.begin(), text.end())); }
+void WriteText(const fs::path& path, const std::string& text) {
+  WriteFile(path, Bytes(text.begin(), text.end()));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Font: "code N [c]" followed by 8 rows of 8 characters, '#' set and '.' clear, column 0 leftmost.
@@ -219,7 +226,8 @@ Font ReadFont(const fs::path& path) {
     if (words.size() == 3 && !(words[2].size() == 1 && words[2][0] == static_cast<char>(code)))
       src.Fail(head, "the label \"" + words[2] + "\" does not match code " + words[1]);
     if (firstLine.count(code))
-      src.Fail(head, "code " + std::to_string(code) + " is already drawn at line " + std::to_string(firstLine[code]));
+      src.Fail(head, "code " + std::to_string(code) + " is already drawn at line " +
+                         std::to_string(firstLine[code]));
     firstLine[code] = head.number;
     Glyph glyph{};
     for (auto& row : glyph) {
@@ -305,18 +313,21 @@ std::array<Rgb, 256> ReadPalette(const fs::path& path) {
                    : ParseInt(src, line, std::string_view(range).substr(dash + 1), 0, 255, "colour index");
     if (last < first) src.Fail(line, "the range " + range + " runs backwards");
     std::size_t colours = first == last ? 1 : 2;
-    if (words.size() < 1 + colours) src.Fail(line, "expected " + std::to_string(colours) + " r,g,b colour(s)");
+    if (words.size() < 1 + colours)
+      src.Fail(line, "expected " + std::to_string(colours) + " r,g,b colour(s)");
     Rgb from = ParseRgb(src, line, words[1]);
     Rgb to = colours == 2 ? ParseRgb(src, line, words[2]) : from;
     for (int i = first; i <= last; ++i) {
       auto k = static_cast<std::size_t>(i);
       if (entries[k])
-        src.Fail(line, "colour " + std::to_string(i) + " is already set at line " + std::to_string(definedAt[k]));
+        src.Fail(line,
+                 "colour " + std::to_string(i) + " is already set at line " + std::to_string(definedAt[k]));
       Rgb rgb{};
       for (std::size_t c = 0; c < 3; ++c) {
         // Linear steps, rounded half up (the components are never negative).
         int span = last - first;
-        rgb[c] = span == 0 ? from[c] : (from[c] * 2 * (last - i) + to[c] * 2 * (i - first) + span) / (2 * span);
+        rgb[c] =
+            span == 0 ? from[c] : (from[c] * 2 * (last - i) + to[c] * 2 * (i - first) + span) / (2 * span);
       }
       entries[k] = rgb;
       definedAt[k] = line.number;
@@ -402,8 +413,11 @@ Bytes IconSheet(const fs::path& path) {
     } else if (words[0] == "button") {
       if (!current) src.Fail(line, "a button needs a picture line above it");
       if (words.size() != 6) src.Fail(line, "expected \"button ICON X1 Y1 X2 Y2\"");
-      Button b{line.number, words[1], ParseInt(src, line, words[2], 0, 319, "x1"),
-               ParseInt(src, line, words[3], 0, 199, "y1"), ParseInt(src, line, words[4], 0, 319, "x2"),
+      Button b{line.number,
+               words[1],
+               ParseInt(src, line, words[2], 0, 319, "x1"),
+               ParseInt(src, line, words[3], 0, 199, "y1"),
+               ParseInt(src, line, words[4], 0, 319, "x2"),
                ParseInt(src, line, words[5], 0, 199, "y2")};
       if (b.x1 < current->screenX || b.y1 < current->screenY || b.x2 >= current->screenX + current->width ||
           b.y2 >= current->screenY + current->height || b.x2 - b.x1 < 2 || b.y2 - b.y1 < 2)
@@ -437,18 +451,21 @@ Bytes IconSheet(const fs::path& path) {
       int x2 = b.x2 - pic.screenX + pic.x, y2 = b.y2 - pic.screenY + pic.y;
       for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x) {
-          if (owner[index(x, y)]) src.Fail(b.line, "the button overlaps the one at line " + std::to_string(owner[index(x, y)]));
+          if (owner[index(x, y)])
+            src.Fail(b.line, "the button overlaps the one at line " + std::to_string(owner[index(x, y)]));
           owner[index(x, y)] = b.line;
           int colour = kFace;
-          if (x == x2 || y == y2) colour = kDarkEdge;
-          else if (x == x1 || y == y1) colour = kLightEdge;
+          if (x == x2 || y == y2)
+            colour = kDarkEdge;
+          else if (x == x1 || y == y1)
+            colour = kLightEdge;
           sheet[index(x, y)] = colour;
         }
       const Picture& art = icon->second.art;
       int innerW = x2 - x1 - 1, innerH = y2 - y1 - 1;
       if (art.width > innerW || art.height > innerH)
-        src.Fail(b.line, "icon " + b.icon + " is larger than the button's inside (" + std::to_string(innerW) + " x " +
-                             std::to_string(innerH) + ")");
+        src.Fail(b.line, "icon " + b.icon + " is larger than the button's inside (" + std::to_string(innerW) +
+                             " x " + std::to_string(innerH) + ")");
       int left = x1 + 1 + (innerW - art.width) / 2, top = y1 + 1 + (innerH - art.height) / 2;
       for (int y = 0; y < art.height; ++y)
         for (int x = 0; x < art.width; ++x)
@@ -457,8 +474,9 @@ Bytes IconSheet(const fs::path& path) {
     for (int y = pic.y; y < pic.y + pic.height; ++y)
       for (int x = pic.x; x < pic.x + pic.width; ++x)
         if (!owner[index(x, y)])
-          src.Fail(pic.line, "the buttons leave the pixel (" + std::to_string(x - pic.x + pic.screenX) + ", " +
-                                 std::to_string(y - pic.y + pic.screenY) + ") of this picture uncovered");
+          src.Fail(pic.line, "the buttons leave the pixel (" + std::to_string(x - pic.x + pic.screenX) +
+                                 ", " + std::to_string(y - pic.y + pic.screenY) +
+                                 ") of this picture uncovered");
   }
   for (const auto& [name, icon] : icons)
     if (!used.count(name)) src.Fail(icon.line, "icon " + name + " is not used by any button");
@@ -488,9 +506,8 @@ std::vector<std::string> WriteTiles(const fs::path& sourceDir, const fs::path& o
   fs::create_directories(outDir);
   std::vector<std::string> names;
   for (const fs::path& path : sources) {
-    Picture art = ReadArtFile(path, kTileSide, kTileSide);
-    for (int p : art.pixels)
-      if (p == kMeasureColour) throw ToolError(path.string() + ": colour 255 is kept for measuring tiles");
+    // Colour 255 is kept out: the loaders measure a tile by where that colour begins.
+    Picture art = ReadArtFile(path, kTileSide, kTileSide, kMeasureColour - 1);
     std::string name = path.stem().string() + ".til";
     // A tile file: its image block followed by six zero bytes.
     WriteFile(outDir / name, PictureSaveFile(0, ImageBlock(art, kTileSide * kTileSide + 10)));
@@ -536,7 +553,8 @@ std::string SampleMap(const fs::path& path, const std::vector<std::string>& tile
   head.resize((head.size() / 14 + 1) * 14, ' ');  // the next 14-column zone
   std::string out = head + MapNumber(height) + "\r\n";
   for (int x = 0; x < width; ++x)
-    for (int y = 0; y < height; ++y) out += MapNumber(rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]) + "\r\n";
+    for (int y = 0; y < height; ++y)
+      out += MapNumber(rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]) + "\r\n";
   return out;
 }
 
