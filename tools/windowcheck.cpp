@@ -3,13 +3,14 @@
 //   tilka-windowcheck point W H SX SY
 //       prints the window position (x y) of the centre of screen pixel (SX, SY) when the
 //       320 x 200 picture is shown in a window of W x H, as the window program shows it.
-//   tilka-windowcheck compare XWD X Y W H DUMP PX PY [SAVE_PREFIX]
+//   tilka-windowcheck compare XWD X Y W H DUMP [SAVE_PREFIX]
 //       reads the screen dump XWD, takes the window at (X, Y) of W x H, samples its picture
 //       back to 320 x 200 (the centre of each scaled pixel) and compares it with DUMP
-//       (64,000 indexes and the DAC, 0..63) shown through its DAC, leaving out a small box
-//       around the pointer at screen pixel (PX, PY). Exit 0 when they match, 1 when they
-//       differ (with a count and a map of where), 2 when a file cannot be used. With
-//       SAVE_PREFIX, writes PREFIX-window.ppm and PREFIX-expected.ppm.
+//       (64,000 indexes and the DAC, 0..63) shown through its DAC. The program's pointer is
+//       drawn over the picture, so the pixels of one arrow, wherever it is, may differ when
+//       they show the arrow's own colours; every other pixel must be equal. Exit 0 when they
+//       match, 1 when they differ (with a count and a map of where), 2 when a file cannot
+//       be used. With SAVE_PREFIX, writes PREFIX-window.ppm and PREFIX-expected.ppm.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -31,6 +32,14 @@ struct Rgb {
   int r = 0, g = 0, b = 0;
   bool operator==(const Rgb&) const = default;
 };
+
+// The window program's pointer, tip at the top left: '#' black, 'o' white.
+constexpr std::array<const char*, 11> kArrow = {
+    "#.......", "##......", "#o#.....", "#oo#....", "#ooo#...", "#oooo#..",
+    "#ooooo#.", "#oooooo#", "#ooo####", "#o#.....", "##......",
+};
+constexpr int kArrowW = 8;
+constexpr int kArrowH = 11;
 
 struct Rect {
   int x, y, w, h;
@@ -165,13 +174,29 @@ int Point(int argc, char** argv) {
   return 0;
 }
 
+// True when every difference between seen and expected is a pixel of the arrow with
+// its tip at (px, py), showing the arrow's colour.
+bool OnlyPointer(const std::vector<Rgb>& seen, const std::vector<Rgb>& expected, int px, int py) {
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const std::size_t i = std::size_t(y) * kWidth + std::size_t(x);
+      const int ax = x - px, ay = y - py;
+      char a = (ax >= 0 && ax < kArrowW && ay >= 0 && ay < kArrowH) ? kArrow[std::size_t(ay)][ax] : '.';
+      if (a == '.') {
+        if (!(seen[i] == expected[i])) return false;
+      } else if (!(seen[i] == (a == '#' ? Rgb{0, 0, 0} : Rgb{255, 255, 255}))) {
+        return false;
+      }
+    }
+  return true;
+}
+
 int Compare(int argc, char** argv) {
-  if (argc != 10 && argc != 11) return kUsage;
+  if (argc != 8 && argc != 9) return kUsage;
   const std::string xwdName = argv[2];
   const int wx0 = std::atoi(argv[3]), wy0 = std::atoi(argv[4]);
   const int ww = std::atoi(argv[5]), wh = std::atoi(argv[6]);
   const std::string dumpName = argv[7];
-  const int px = std::atoi(argv[8]), py = std::atoi(argv[9]);
 
   Xwd xwd;
   if (!xwd.Load(xwdName)) {
@@ -192,47 +217,63 @@ int Compare(int argc, char** argv) {
 
   const Rect r = PictureRect(ww, wh);
   std::vector<Rgb> seen(kWidth * kHeight), expected(kWidth * kHeight);
-  int differing = 0, minX = kWidth, minY = kHeight, maxX = -1, maxY = -1;
-  std::array<std::array<bool, 40>, 25> cells{};
-  std::vector<std::string> examples;
+  std::vector<std::uint8_t> indexes(kWidth * kHeight);
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
       int sx = 0, sy = 0;
       PixelCentre(r, x, y, sx, sy);
       const std::size_t i = std::size_t(y) * kWidth + std::size_t(x);
-      Rgb got = xwd.At(wx0 + sx, wy0 + sy);
-      const std::uint8_t index = dump[i];
-      const std::size_t d = kWidth * kHeight + std::size_t(index) * 3;
-      Rgb want{To8(dump[d] & 63), To8(dump[d + 1] & 63), To8(dump[d + 2] & 63)};
-      seen[i] = got;
-      expected[i] = want;
-      // The pointer is drawn over the picture with its tip at (px, py); its box is left out.
-      if (x >= px - 2 && x <= px + 9 && y >= py - 2 && y <= py + 12) continue;
-      if (got == want) continue;
+      seen[i] = xwd.At(wx0 + sx, wy0 + sy);
+      const std::size_t d = kWidth * kHeight + std::size_t(dump[i]) * 3;
+      expected[i] = Rgb{To8(dump[d] & 63), To8(dump[d + 1] & 63), To8(dump[d + 2] & 63)};
+      indexes[i] = dump[i];
+    }
+  if (argc == 9) {
+    SavePpm(std::string(argv[8]) + "-window.ppm", seen);
+    SavePpm(std::string(argv[8]) + "-expected.ppm", expected);
+  }
+
+  int differing = 0, minX = kWidth, minY = kHeight, maxX = -1, maxY = -1;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const std::size_t i = std::size_t(y) * kWidth + std::size_t(x);
+      if (seen[i] == expected[i]) continue;
       ++differing;
       minX = std::min(minX, x), maxX = std::max(maxX, x);
       minY = std::min(minY, y), maxY = std::max(maxY, y);
-      cells[std::size_t(y / 8)][std::size_t(x / 8)] = true;
-      if (examples.size() < 8) {
-        char line[160];
-        std::snprintf(line, sizeof line, "  (%d, %d): window %d,%d,%d, replay %d,%d,%d (colour %d)", x, y, got.r,
-                      got.g, got.b, want.r, want.g, want.b, index);
-        examples.push_back(line);
-      }
     }
-  if (argc == 11) {
-    SavePpm(std::string(argv[10]) + "-window.ppm", seen);
-    SavePpm(std::string(argv[10]) + "-expected.ppm", expected);
+  if (differing == 0) {
+    std::printf("the pictures are equal (no pointer shown)\n");
+    return 0;
   }
-  if (differing == 0) return 0;
-  std::printf("%d pixels differ, within x %d..%d, y %d..%d (pointer box around (%d, %d) left out)\n", differing, minX,
-              maxX, minY, maxY, px, py);
-  for (const auto& e : examples) std::printf("%s\n", e.c_str());
+  // The arrow covers the first differing pixel if the differences are the pointer.
+  if (maxX - minX < kArrowW && maxY - minY < kArrowH) {
+    for (int py = maxY - kArrowH + 1; py <= minY; ++py)
+      for (int px = maxX - kArrowW + 1; px <= minX; ++px)
+        if (OnlyPointer(seen, expected, px, py)) {
+          std::printf("the pictures are equal but for the pointer at (%d, %d)\n", px, py);
+          return 0;
+        }
+  }
+
+  std::printf("%d pixels differ, within x %d..%d, y %d..%d, and they are not just the pointer\n", differing, minX,
+              maxX, minY, maxY);
+  std::array<std::array<bool, 40>, 25> cells{};
+  int shown = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const std::size_t i = std::size_t(y) * kWidth + std::size_t(x);
+      if (seen[i] == expected[i]) continue;
+      cells[std::size_t(y / 8)][std::size_t(x / 8)] = true;
+      if (shown++ < 8)
+        std::printf("  (%d, %d): window %d,%d,%d, replay %d,%d,%d (colour %d)\n", x, y, seen[i].r, seen[i].g,
+                    seen[i].b, expected[i].r, expected[i].g, expected[i].b, indexes[i]);
+    }
   std::printf("  where, by 8 x 8 cells ('#' differs):\n");
   for (const auto& row : cells) {
-    std::string s = "  |";
-    for (bool c : row) s += c ? '#' : '.';
-    std::printf("%s|\n", s.c_str());
+    std::string line = "  |";
+    for (bool c : row) line += c ? '#' : '.';
+    std::printf("%s|\n", line.c_str());
   }
   return 1;
 }
@@ -247,7 +288,7 @@ int main(int argc, char** argv) {
   if (status == kUsage) {
     std::fprintf(stderr,
                  "usage: tilka-windowcheck point W H SX SY\n"
-                 "       tilka-windowcheck compare XWD X Y W H DUMP PX PY [SAVE_PREFIX]\n");
+                 "       tilka-windowcheck compare XWD X Y W H DUMP [SAVE_PREFIX]\n");
     return 2;
   }
   return status;

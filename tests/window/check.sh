@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# check.sh -- runs the real tilka in an X window (Xvfb) and checks that the window shows what the headless replay shows.
+#
+#   check.sh TILKA_BIN REPLAY_BIN SUITE_DIR WINDOWCHECK_BIN
+#
+# Both runs start from a copy of the suite's files. The window is driven with xdotool
+# through the welcome box (Enter) into the Window drop-down (a click on the bar at screen
+# pixel (10, 5)); at each of the three stops the window's picture, read from the screen
+# that Xvfb keeps as an XWD file, is sampled back to 320 x 200 and must equal the
+# replay's dump shown through its DAC, but for the pixels of the program's pointer.
+# Needs Xvfb and xdotool. Every wait has a limit, so a window that never appears or
+# never shows the expected picture fails with a message instead of hanging.
+set -u
+
+if [ $# -ne 4 ]; then
+  echo "usage: $0 TILKA_BIN REPLAY_BIN SUITE_DIR WINDOWCHECK_BIN" >&2
+  exit 2
+fi
+TILKA=$(realpath "$1")
+REPLAY=$(realpath "$2")
+SUITE=$(realpath "$3")
+WINDOWCHECK=$(realpath "$4")
+
+# How long a picture may take to appear (seconds); generous for slow machines, only a
+# bound on waiting: the check passes as soon as the picture is right.
+STAGE_LIMIT=30
+WINDOW_LIMIT=30
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/tilka-window.XXXXXX")
+XVFB_PID=""
+TILKA_PID=""
+FAILED=1
+
+cleanup() {
+  if [ -n "$TILKA_PID" ] && kill -0 "$TILKA_PID" 2>/dev/null; then
+    kill "$TILKA_PID" 2>/dev/null
+    sleep 0.2
+    kill -9 "$TILKA_PID" 2>/dev/null
+  fi
+  if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
+    kill "$XVFB_PID" 2>/dev/null
+    sleep 0.2
+    kill -9 "$XVFB_PID" 2>/dev/null
+  fi
+  wait 2>/dev/null
+  if [ "$FAILED" = 0 ]; then
+    rm -rf "$WORK"
+  else
+    echo "window check: files kept in $WORK" >&2
+  fi
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+fail() {
+  echo "window check FAILED: $*" >&2
+  if [ -s "$WORK/tilka.log" ]; then
+    echo "--- tilka's output:" >&2
+    tail -n 40 "$WORK/tilka.log" >&2
+  fi
+  exit 1
+}
+
+for tool in Xvfb xdotool timeout; do
+  command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed"
+done
+
+mkdir -p "$WORK/home-window" "$WORK/home-replay" "$WORK/fb" "$WORK/xdg" || fail "cannot make $WORK"
+cp -a "$SUITE/." "$WORK/home-window/" && cp -a "$SUITE/." "$WORK/home-replay/" || fail "cannot copy $SUITE"
+
+# --- the replay: the same input on the headless backend ---------------------------------
+cat >"$WORK/script.txt" <<'EOF'
+dump welcome.dump
+key Enter
+wait 500
+dump main.dump
+click 10 5
+wait 500
+dump menu.dump
+EOF
+(cd "$WORK/home-replay" && timeout 120 "$REPLAY" "$WORK/script.txt") >"$WORK/replay.log" 2>&1
+status=$?
+[ $status -eq 0 ] || fail "the replay ended with status $status: $(tail -n 5 "$WORK/replay.log")"
+for d in welcome main menu; do
+  [ -s "$WORK/home-replay/$d.dump" ] || fail "the replay wrote no $d.dump"
+done
+
+# --- Xvfb on a free display, its screen kept in $WORK/fb/Xvfb_screen0 ------------------
+exec 3>"$WORK/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -fbdir "$WORK/fb" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+exec 3>&-
+display=""
+for _ in $(seq 100); do
+  display=$(tr -dc '0-9' <"$WORK/display")
+  [ -n "$display" ] && break
+  kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(tail -n 5 "$WORK/xvfb.log")"
+  sleep 0.1
+done
+[ -n "$display" ] || fail "Xvfb gave no display number within 10 s"
+export DISPLAY=":$display"
+SCREEN="$WORK/fb/Xvfb_screen0"
+[ -f "$SCREEN" ] || fail "Xvfb keeps no screen file in $WORK/fb"
+
+# --- the real program --------------------------------------------------------------------
+(cd "$WORK/home-window" &&
+  exec env HOME="$WORK/xdg" XDG_CONFIG_HOME="$WORK/xdg" XDG_CACHE_HOME="$WORK/xdg" XDG_RUNTIME_DIR="$WORK/xdg" \
+    SDL_VIDEODRIVER=x11 "$TILKA") >"$WORK/tilka.log" 2>&1 &
+TILKA_PID=$!
+
+wid=""
+for _ in $(seq $((WINDOW_LIMIT * 5))); do
+  kill -0 "$TILKA_PID" 2>/dev/null || fail "tilka ended before its window appeared"
+  wid=$(xdotool search --onlyvisible --name '^Tilka$' 2>/dev/null | head -n 1)
+  [ -n "$wid" ] && break
+  sleep 0.2
+done
+[ -n "$wid" ] || fail "no window named Tilka appeared within $WINDOW_LIMIT s"
+
+X="" Y="" WIDTH="" HEIGHT=""
+eval "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9]+$')"
+[ -n "$X" ] && [ -n "$Y" ] && [ -n "$WIDTH" ] && [ -n "$HEIGHT" ] || fail "cannot read the window's geometry"
+echo "window $wid: ${WIDTH}x${HEIGHT} at ($X, $Y) on display $DISPLAY"
+
+# The root position of the centre of screen pixel (sx, sy).
+screen_point() {
+  local p
+  p=$("$WINDOWCHECK" point "$WIDTH" "$HEIGHT" "$1" "$2") || fail "windowcheck point failed"
+  set -- $p
+  echo "$((X + $1)) $((Y + $2))"
+}
+
+move_to() {
+  local p
+  p=$(screen_point "$1" "$2")
+  timeout 10 xdotool mousemove --sync $p || timeout 10 xdotool mousemove $p || fail "xdotool cannot move the pointer"
+}
+
+# Waits until the window shows the replay's dump NAME; after the limit, tells how the
+# last picture differed.
+expect_picture() {
+  local name=$1 deadline=$((SECONDS + STAGE_LIMIT)) said
+  while [ $SECONDS -lt $deadline ]; do
+    kill -0 "$TILKA_PID" 2>/dev/null || fail "tilka ended while the $name picture was awaited"
+    if said=$("$WINDOWCHECK" compare "$SCREEN" "$X" "$Y" "$WIDTH" "$HEIGHT" "$WORK/home-replay/$name.dump" 2>&1); then
+      echo "$name: $said"
+      return 0
+    fi
+    sleep 0.25
+  done
+  "$WINDOWCHECK" compare "$SCREEN" "$X" "$Y" "$WIDTH" "$HEIGHT" "$WORK/home-replay/$name.dump" "$WORK/$name" >&2
+  fail "the window did not show the replay's $name picture within $STAGE_LIMIT s" \
+    "(the sampled window and the expected picture are in $WORK/$name-window.ppm and $name-expected.ppm)"
+}
+
+# The pointer starts in the middle, where the program puts it, and keys go to the window.
+move_to 160 100
+timeout 10 xdotool windowfocus "$wid" >/dev/null 2>&1
+
+expect_picture welcome
+timeout 10 xdotool key Return || fail "xdotool cannot send a key"
+expect_picture main
+
+move_to 10 5
+sleep 0.05
+timeout 10 xdotool mousedown 1 || fail "xdotool cannot press a button"
+sleep 0.2
+timeout 10 xdotool mouseup 1 || fail "xdotool cannot release a button"
+expect_picture menu
+
+kill -0 "$TILKA_PID" 2>/dev/null || fail "tilka ended after the click"
+FAILED=0
+echo "window check passed"
