@@ -17,7 +17,7 @@ using screen::replay::TempHome;
 using Frame = std::vector<std::uint8_t>;
 
 // Runs a script in a fresh home; `prepare` may change the home first.
-ReplayResult Run(const std::string& script, const std::function<void(const fs::path&)>& prepare = {}) {
+ReplayResult RunScript(const std::string& script, const std::function<void(const fs::path&)>& prepare = {}) {
   TempHome home(TILKA_SUITE_DIR);
   if (prepare) prepare(home.dir());
   screen::replay::ReplayOptions options;
@@ -37,8 +37,8 @@ const char* kToDesktop =
     "key Enter\n"
     "wait 300\n";
 
-TEST(SuiteTest, WelcomeBoxThenTheDesktop) {
-  auto r = Run(std::string("dump welcome\n") + kToDesktop + "dump desktop\n");
+TEST(WholeSuite, WelcomeBoxThenTheDesktop) {
+  auto r = RunScript(std::string("dump welcome\n") + kToDesktop + "dump desktop\n");
   ASSERT_EQ(r.status, 0) << r.message;
   const Frame welcome = Pixels(r, "welcome");
   EXPECT_EQ(At(welcome, 50, 40), 27);  // the raised box
@@ -60,8 +60,8 @@ TEST(SuiteTest, WelcomeBoxThenTheDesktop) {
   EXPECT_EQ(At(desk, 100, 100), At(desk, 100 + 15, 100 + 15));
 }
 
-TEST(SuiteTest, WindowMenuOpensHighlightsAndClosesAgain) {
-  auto r = Run(std::string(kToDesktop) +
+TEST(WholeSuite, WindowMenuOpensHighlightsAndClosesAgain) {
+  auto r = RunScript(std::string(kToDesktop) +
                "dump desktop\n"
                "click 10 5\n"
                "dump open\n"
@@ -87,8 +87,8 @@ TEST(SuiteTest, WindowMenuOpensHighlightsAndClosesAgain) {
   EXPECT_EQ(Pixels(r, "closed"), Pixels(r, "desktop"));
 }
 
-TEST(SuiteTest, ClicksBesideTheLabelsOpenNothing) {
-  auto r = Run(std::string(kToDesktop) +
+TEST(WholeSuite, ClicksBesideTheLabelsOpenNothing) {
+  auto r = RunScript(std::string(kToDesktop) +
                "dump desktop\n"
                "click 50 5\n"
                "dump gap\n"
@@ -103,11 +103,11 @@ TEST(SuiteTest, ClicksBesideTheLabelsOpenNothing) {
   EXPECT_EQ(At(help, 234, 10), 27);  // the Help drop-down at x 234
   EXPECT_EQ(At(help, 312, 45), 21);
   EXPECT_EQ(At(help, 285, 1), 21);  // its label outline (285, 0)-(312, 10)
-  EXPECT_EQ(At(help, 312, 10), 27);
+  EXPECT_EQ(At(help, 312, 5), 27);
 }
 
-TEST(SuiteTest, UtilityMenuGeometry) {
-  auto r = Run(std::string(kToDesktop) + "click 70 5\ndump open\n");
+TEST(WholeSuite, UtilityMenuGeometry) {
+  auto r = RunScript(std::string(kToDesktop) + "click 70 5\ndump open\n");
   ASSERT_EQ(r.status, 0) << r.message;
   const Frame open = Pixels(r, "open");
   EXPECT_EQ(At(open, 56, 10), 27);
@@ -116,8 +116,8 @@ TEST(SuiteTest, UtilityMenuGeometry) {
   EXPECT_EQ(At(open, 60, 65), 27);
 }
 
-TEST(SuiteTest, ReelcrafterShowsThePlaceholderAndComesBack) {
-  auto r = Run(std::string(kToDesktop) +
+TEST(WholeSuite, ReelcrafterShowsThePlaceholderAndComesBack) {
+  auto r = RunScript(std::string(kToDesktop) +
                "dump desktop\n"
                "click 10 5\n"
                "click 10 45\n"
@@ -137,9 +137,9 @@ TEST(SuiteTest, ReelcrafterShowsThePlaceholderAndComesBack) {
   EXPECT_EQ(Pixels(r, "back"), Pixels(r, "desktop"));
 }
 
-TEST(SuiteTest, ToolsStillToComeFadeOutAndRebuildTheDesktop) {
+TEST(WholeSuite, ToolsStillToComeFadeOutAndRebuildTheDesktop) {
   for (int itemY : {15, 25, 35}) {
-    auto r = Run(std::string(kToDesktop) + "dump desktop\nclick 10 5\nclick 10 " + std::to_string(itemY) +
+    auto r = RunScript(std::string(kToDesktop) + "dump desktop\nclick 10 5\nclick 10 " + std::to_string(itemY) +
                  "\nwait 300\ndump back\n");
     ASSERT_EQ(r.status, 0) << r.message;
     EXPECT_EQ(Pixels(r, "back"), Pixels(r, "desktop")) << itemY;
@@ -147,21 +147,21 @@ TEST(SuiteTest, ToolsStillToComeFadeOutAndRebuildTheDesktop) {
   }
 }
 
-TEST(SuiteTest, ExitAndEscEndThroughTheClosingCredits) {
+TEST(WholeSuite, ExitAndEscEndThroughTheClosingCredits) {
   for (const char* leave : {"click 10 5\nclick 10 58\n", "key Esc\n"}) {
-    auto r = Run(std::string(kToDesktop) + leave + "wait 100\ndump credits\nkey x\n");
+    auto r = RunScript(std::string(kToDesktop) + leave + "wait 100\ndump credits\nkey x\n");
     ASSERT_EQ(r.status, 0) << leave << r.message;
     const Frame c = Pixels(r, "credits");
     int lit = 0;
     for (std::uint8_t p : c) lit += p != 0;
     EXPECT_GT(lit, 200) << leave;
     EXPECT_EQ(At(c, 0, 0), 0);  // the screen was cleared
-    auto more = Run(std::string(kToDesktop) + leave + "key x\nwait 100\n");
+    auto more = RunScript(std::string(kToDesktop) + leave + "key x\nwait 100\n");
     EXPECT_EQ(more.status, 2) << leave;
   }
 }
 
-TEST(SuiteTest, MissingOrDamagedSuiteFilesTakeTheFatalPath) {
+TEST(WholeSuite, MissingOrDamagedSuiteFilesTakeTheFatalPath) {
   struct Case {
     const char* file;
     std::string bytes;  // empty: the file is removed
@@ -178,7 +178,7 @@ TEST(SuiteTest, MissingOrDamagedSuiteFilesTakeTheFatalPath) {
       {"tilka.pal", "1,2,3\r\n4,five,6\r\n"},
   };
   for (const Case& c : cases) {
-    auto r = Run(std::string(kToDesktop) + "dump desktop\n", [&](const fs::path& home) {
+    auto r = RunScript(std::string(kToDesktop) + "dump desktop\n", [&](const fs::path& home) {
       if (c.bytes.empty())
         fs::remove(home / c.file);
       else

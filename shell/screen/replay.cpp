@@ -270,6 +270,10 @@ class Engine {
       : lines_(script.lines), home_(std::move(home)), options_(options), result_(result) {}
 
   void OnPoll(std::int64_t now, bool afterInputRead) {
+    // The suite waits when it reads input again without having drawn anything since its
+    // last read: it has done all it does with the input so far. A screen that never
+    // settles (an animation) is waited for only so long.
+    const bool settled = !backend::TakeChanged() || now - doneAt_ >= kPatienceMs;
     if (active_) {
       Advance(now);
       if (active_) {
@@ -277,7 +281,7 @@ class Engine {
         return;
       }
     }
-    if (!afterInputRead || backend::KeysWaiting() > 0 || now - doneAt_ < kLineGapMs) {
+    if (!afterInputRead || !settled || backend::KeysWaiting() > 0 || now - doneAt_ < kLineGapMs) {
       CheckStall(now);
       return;
     }
