@@ -45,8 +45,9 @@ constexpr std::size_t kKeyBuffer = 16;
 std::mt19937 generator{12345};
 
 // Fill stamps: a pixel is visited by the current fill when its stamp equals fillStamp.
-std::array<std::uint32_t, kPixels> fillMarks{};
-std::uint32_t fillStamp = 0;
+// Two bytes a pixel keep the marks in the cache; they are cleared once every 65,535 fills.
+std::array<std::uint16_t, kPixels> fillMarks{};
+std::uint16_t fillStamp = 0;
 
 constexpr double kTickSeconds = 1.0 / 18.2065;
 
@@ -202,48 +203,48 @@ void FloodFill(int x, int y, int paintColour, int borderColour) {
   if (!OnScreen(x, y)) return;
   const auto border = static_cast<std::uint8_t>(borderColour & 0xFF);
   const auto paint = static_cast<std::uint8_t>(paintColour & 0xFF);
-  if (display[static_cast<std::size_t>(y * kWidth + x)] == border) return;
+  std::uint8_t* const pixels = display.data();
+  if (pixels[y * kWidth + x] == border) return;
   if (++fillStamp == 0) {  // the stamps wrapped: start again from clean marks
     fillMarks.fill(0);
     fillStamp = 1;
   }
-  const std::uint32_t stamp = fillStamp;
-  auto open = [&](int px, int py) {
-    auto i = static_cast<std::size_t>(py * kWidth + px);
-    return display[i] != border && fillMarks[i] != stamp;
-  };
+  const std::uint16_t stamp = fillStamp;
+  std::uint16_t* const marks = fillMarks.data();
+  auto open = [&](int i) { return pixels[i] != border && marks[i] != stamp; };
   struct Seed {
     std::int16_t x, y;
   };
   static std::vector<Seed> stack;
   stack.clear();
   stack.push_back({std::int16_t(x), std::int16_t(y)});
+  bool painted = false;
   while (!stack.empty()) {
-    Seed s = stack.back();
+    const Seed s = stack.back();
     stack.pop_back();
-    if (!open(s.x, s.y)) continue;
+    const int row = s.y * kWidth;
+    if (!open(row + s.x)) continue;
     int left = s.x, right = s.x;
-    while (left > 0 && open(left - 1, s.y)) --left;
-    while (right < kWidth - 1 && open(right + 1, s.y)) ++right;
-    auto* row = display.data() + s.y * kWidth;
-    auto* marks = fillMarks.data() + s.y * kWidth;
-    for (int i = left; i <= right; ++i) {
+    while (left > 0 && open(row + left - 1)) --left;
+    while (right < kWidth - 1 && open(row + right + 1)) ++right;
+    for (int i = row + left; i <= row + right; ++i) {
       marks[i] = stamp;
-      if (row[i] != paint) {
-        row[i] = paint;
-        changed = true;
-      }
+      painted |= pixels[i] != paint;
+      pixels[i] = paint;
     }
+    // Seed each run of open pixels in the rows above and below the span.
     for (int ny : {s.y - 1, s.y + 1}) {
       if (ny < 0 || ny >= kHeight) continue;
+      const int nrow = ny * kWidth;
       bool inRun = false;
       for (int i = left; i <= right; ++i) {
-        bool o = open(i, ny);
+        const bool o = open(nrow + i);
         if (o && !inRun) stack.push_back({std::int16_t(i), std::int16_t(ny)});
         inRun = o;
       }
     }
   }
+  if (painted) changed = true;
 }
 
 void CaptureBlock(int x1, int y1, int x2, int y2, WordArray& array, std::size_t index) {
