@@ -3,6 +3,8 @@
 //   tilka-windowcheck point W H SX SY
 //       prints the window position (x y) of the centre of screen pixel (SX, SY) when the
 //       320 x 200 picture is shown in a window of W x H, as the window program shows it.
+//   tilka-windowcheck count XWD X Y W H R G B
+//       prints how many pixels of the window at (X, Y) of W x H have the colour R, G, B.
 //   tilka-windowcheck compare XWD X Y W H DUMP [SAVE_PREFIX]
 //       reads the screen dump XWD, takes the window at (X, Y) of W x H, samples its picture
 //       back to 320 x 200 (the centre of each scaled pixel) and compares it with DUMP
@@ -174,6 +176,33 @@ int Point(int argc, char** argv) {
   return 0;
 }
 
+// Loads the dump and checks that the window (x, y, w, h) lies on its screen.
+bool LoadWindow(Xwd& xwd, const std::string& name, int x, int y, int w, int h) {
+  if (!xwd.Load(name)) {
+    std::fprintf(stderr, "windowcheck: %s\n", xwd.error.c_str());
+    return false;
+  }
+  if (w <= 0 || h <= 0 || x < 0 || y < 0 || std::uint32_t(x + w) > xwd.width || std::uint32_t(y + h) > xwd.height) {
+    std::fprintf(stderr, "windowcheck: the window %dx%d at (%d, %d) is not inside the %ux%u screen\n", w, h, x, y,
+                 xwd.width, xwd.height);
+    return false;
+  }
+  return true;
+}
+
+int Count(int argc, char** argv) {
+  if (argc != 10) return kUsage;
+  const int x0 = std::atoi(argv[3]), y0 = std::atoi(argv[4]), w = std::atoi(argv[5]), h = std::atoi(argv[6]);
+  const Rgb want{std::atoi(argv[7]), std::atoi(argv[8]), std::atoi(argv[9])};
+  Xwd xwd;
+  if (!LoadWindow(xwd, argv[2], x0, y0, w, h)) return 2;
+  long count = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) count += xwd.At(x, y) == want;
+  std::printf("%ld\n", count);
+  return 0;
+}
+
 // True when every difference between seen and expected is a pixel of the arrow with
 // its tip at (px, py), showing the arrow's colour.
 bool OnlyPointer(const std::vector<Rgb>& seen, const std::vector<Rgb>& expected, int px, int py) {
@@ -199,19 +228,10 @@ int Compare(int argc, char** argv) {
   const std::string dumpName = argv[7];
 
   Xwd xwd;
-  if (!xwd.Load(xwdName)) {
-    std::fprintf(stderr, "windowcheck: %s\n", xwd.error.c_str());
-    return 2;
-  }
+  if (!LoadWindow(xwd, xwdName, wx0, wy0, ww, wh)) return 2;
   std::vector<std::uint8_t> dump;
   if (!ReadFile(dumpName, dump) || dump.size() != kDumpSize) {
     std::fprintf(stderr, "windowcheck: %s is not a dump of %zu bytes\n", dumpName.c_str(), kDumpSize);
-    return 2;
-  }
-  if (ww <= 0 || wh <= 0 || wx0 < 0 || wy0 < 0 || std::uint32_t(wx0 + ww) > xwd.width ||
-      std::uint32_t(wy0 + wh) > xwd.height) {
-    std::fprintf(stderr, "windowcheck: the window %dx%d at (%d, %d) is not inside the %ux%u screen\n", ww, wh, wx0,
-                 wy0, xwd.width, xwd.height);
     return 2;
   }
 
@@ -284,10 +304,12 @@ int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   int status = kUsage;
   if (command == "point") status = Point(argc, argv);
+  if (command == "count") status = Count(argc, argv);
   if (command == "compare") status = Compare(argc, argv);
   if (status == kUsage) {
     std::fprintf(stderr,
                  "usage: tilka-windowcheck point W H SX SY\n"
+                 "       tilka-windowcheck count XWD X Y W H R G B\n"
                  "       tilka-windowcheck compare XWD X Y W H DUMP [SAVE_PREFIX]\n");
     return 2;
   }

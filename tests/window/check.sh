@@ -8,6 +8,9 @@
 # pixel (10, 5)); at each of the three stops the window's picture, read from the screen
 # that Xvfb keeps as an XWD file, is sampled back to 320 x 200 and must equal the
 # replay's dump shown through its DAC, but for the pixels of the program's pointer.
+# Then the window is closed as by its close button: the program must end with status 0.
+# Last, a home without "tilka.pal" must bring the fatal message into the window, and a
+# key must end the program with status 1.
 # Needs Xvfb and xdotool. Every wait has a limit, so a window that never appears or
 # never shows the expected picture fails with a message instead of hanging.
 set -u
@@ -30,6 +33,7 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/tilka-window.XXXXXX")
 XVFB_PID=""
 TILKA_PID=""
 FAILED=1
+TILKA_LOG=""
 
 cleanup() {
   if [ -n "$TILKA_PID" ] && kill -0 "$TILKA_PID" 2>/dev/null; then
@@ -54,19 +58,22 @@ trap 'exit 1' INT TERM HUP
 
 fail() {
   echo "window check FAILED: $*" >&2
-  if [ -s "$WORK/tilka.log" ]; then
+  if [ -s "$TILKA_LOG" ]; then
     echo "--- tilka's output:" >&2
-    tail -n 40 "$WORK/tilka.log" >&2
+    tail -n 40 "$TILKA_LOG" >&2
   fi
   exit 1
 }
 
-for tool in Xvfb xdotool timeout; do
+for tool in Xvfb xdotool timeout python3; do
   command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed"
 done
 
-mkdir -p "$WORK/home-window" "$WORK/home-replay" "$WORK/fb" "$WORK/xdg" || fail "cannot make $WORK"
-cp -a "$SUITE/." "$WORK/home-window/" && cp -a "$SUITE/." "$WORK/home-replay/" || fail "cannot copy $SUITE"
+mkdir -p "$WORK/home-window" "$WORK/home-replay" "$WORK/home-fatal" "$WORK/fb" "$WORK/xdg" || fail "cannot make $WORK"
+for h in window replay fatal; do
+  cp -a "$SUITE/." "$WORK/home-$h/" || fail "cannot copy $SUITE"
+done
+rm -f "$WORK/home-fatal/tilka.pal"
 
 # --- the replay: the same input on the headless backend ---------------------------------
 cat >"$WORK/script.txt" <<'EOF'
@@ -103,24 +110,43 @@ SCREEN="$WORK/fb/Xvfb_screen0"
 [ -f "$SCREEN" ] || fail "Xvfb keeps no screen file in $WORK/fb"
 
 # --- the real program --------------------------------------------------------------------
-(cd "$WORK/home-window" &&
-  exec env HOME="$WORK/xdg" XDG_CONFIG_HOME="$WORK/xdg" XDG_CACHE_HOME="$WORK/xdg" XDG_RUNTIME_DIR="$WORK/xdg" \
-    SDL_VIDEODRIVER=x11 "$TILKA") >"$WORK/tilka.log" 2>&1 &
-TILKA_PID=$!
+TILKA_LOG="$WORK/tilka.log"
 
-wid=""
-for _ in $(seq $((WINDOW_LIMIT * 5))); do
-  kill -0 "$TILKA_PID" 2>/dev/null || fail "tilka ended before its window appeared"
-  wid=$(xdotool search --onlyvisible --name '^Tilka$' 2>/dev/null | head -n 1)
-  [ -n "$wid" ] && break
-  sleep 0.2
-done
-[ -n "$wid" ] || fail "no window named Tilka appeared within $WINDOW_LIMIT s"
+# Starts tilka in the home HOME_DIR and waits for its window; sets wid, X, Y, WIDTH, HEIGHT.
+start_tilka() {
+  TILKA_LOG="$WORK/tilka-$(basename "$1").log"
+  (cd "$1" &&
+    exec env HOME="$WORK/xdg" XDG_CONFIG_HOME="$WORK/xdg" XDG_CACHE_HOME="$WORK/xdg" XDG_RUNTIME_DIR="$WORK/xdg" \
+      SDL_VIDEODRIVER=x11 "$TILKA") >"$TILKA_LOG" 2>&1 &
+  TILKA_PID=$!
+  wid=""
+  for _ in $(seq $((WINDOW_LIMIT * 5))); do
+    kill -0 "$TILKA_PID" 2>/dev/null || fail "tilka ended before its window appeared"
+    wid=$(xdotool search --onlyvisible --name '^Tilka$' 2>/dev/null | head -n 1)
+    [ -n "$wid" ] && break
+    sleep 0.2
+  done
+  [ -n "$wid" ] || fail "no window named Tilka appeared within $WINDOW_LIMIT s"
+  X="" Y="" WIDTH="" HEIGHT=""
+  eval "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9]+$')"
+  [ -n "$X" ] && [ -n "$Y" ] && [ -n "$WIDTH" ] && [ -n "$HEIGHT" ] || fail "cannot read the window's geometry"
+  echo "window $wid: ${WIDTH}x${HEIGHT} at ($X, $Y) on display $DISPLAY"
+}
 
-X="" Y="" WIDTH="" HEIGHT=""
-eval "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9]+$')"
-[ -n "$X" ] && [ -n "$Y" ] && [ -n "$WIDTH" ] && [ -n "$HEIGHT" ] || fail "cannot read the window's geometry"
-echo "window $wid: ${WIDTH}x${HEIGHT} at ($X, $Y) on display $DISPLAY"
+# Waits for tilka to end and checks its exit status.
+expect_end() {
+  local want=$1 what=$2 status
+  for _ in $(seq $((STAGE_LIMIT * 10))); do
+    kill -0 "$TILKA_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$TILKA_PID" 2>/dev/null && fail "tilka did not end within $STAGE_LIMIT s after $what"
+  wait "$TILKA_PID"
+  status=$?
+  TILKA_PID=""
+  [ "$status" -eq "$want" ] || fail "tilka ended with status $status after $what, not $want"
+  echo "tilka ended with status $status after $what"
+}
 
 # The root position of the centre of screen pixel (sx, sy).
 screen_point() {
@@ -153,14 +179,14 @@ expect_picture() {
     "(the sampled window and the expected picture are in $WORK/$name-window.ppm and $name-expected.ppm)"
 }
 
+# The welcome box, the main screen and the Window drop-down.
+start_tilka "$WORK/home-window"
 # The pointer starts in the middle, where the program puts it, and keys go to the window.
 move_to 160 100
 timeout 10 xdotool windowfocus "$wid" >/dev/null 2>&1
-
 expect_picture welcome
 timeout 10 xdotool key Return || fail "xdotool cannot send a key"
 expect_picture main
-
 move_to 10 5
 sleep 0.05
 timeout 10 xdotool mousedown 1 || fail "xdotool cannot press a button"
@@ -168,6 +194,26 @@ sleep 0.2
 timeout 10 xdotool mouseup 1 || fail "xdotool cannot release a button"
 expect_picture menu
 
-kill -0 "$TILKA_PID" 2>/dev/null || fail "tilka ended after the click"
+# Closing the window ends the program at once.
+timeout 10 python3 "$(dirname "$0")/close_window.py" "$wid" || fail "cannot ask the window to close"
+expect_end 0 "its window was closed"
+
+# The fatal message: light grey text in the window, on stderr too; a key ends with 1.
+start_tilka "$WORK/home-fatal"
+move_to 160 100
+timeout 10 xdotool windowfocus "$wid" >/dev/null 2>&1
+text=0
+for _ in $(seq $((STAGE_LIMIT * 4))); do
+  kill -0 "$TILKA_PID" 2>/dev/null || fail "tilka ended before a key on its fatal message"
+  text=$("$WINDOWCHECK" count "$SCREEN" "$X" "$Y" "$WIDTH" "$HEIGHT" 170 170 170) || fail "windowcheck count failed"
+  [ "$text" -gt 0 ] && break
+  sleep 0.25
+done
+[ "$text" -gt 0 ] || fail "no light grey text appeared in the window for the missing palette"
+grep -q "not found" "$TILKA_LOG" || fail "the fatal message is not on standard error"
+echo "the fatal message is in the window ($text light grey pixels) and on standard error"
+timeout 10 xdotool key space || fail "xdotool cannot send a key"
+expect_end 1 "a key on its fatal message"
+
 FAILED=0
 echo "window check passed"

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# idle_cpu.sh -- measures the processor time tilka takes while it waits on the main screen (a measurement, not a test).
+#
+#   idle_cpu.sh TILKA_BIN SUITE_DIR [SECONDS]
+#
+# Starts tilka under its own Xvfb in a copy of the suite's files, passes the welcome box,
+# waits for the main screen, then reads the process's user and system time from
+# /proc/PID/stat over SECONDS (default 10) and prints the share of one core.
+set -u
+[ $# -ge 2 ] || { echo "usage: $0 TILKA_BIN SUITE_DIR [SECONDS]" >&2; exit 2; }
+TILKA=$(realpath "$1")
+SUITE=$(realpath "$2")
+SPAN=${3:-10}
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/tilka-idle.XXXXXX")
+XVFB_PID="" TILKA_PID=""
+cleanup() {
+  [ -n "$TILKA_PID" ] && kill "$TILKA_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+mkdir -p "$WORK/home" "$WORK/xdg" && cp -a "$SUITE/." "$WORK/home/" || exit 1
+exec 3>"$WORK/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+exec 3>&-
+for _ in $(seq 100); do
+  [ -s "$WORK/display" ] && break
+  sleep 0.1
+done
+[ -s "$WORK/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(tr -dc '0-9' <"$WORK/display")"
+
+(cd "$WORK/home" && exec env HOME="$WORK/xdg" XDG_CACHE_HOME="$WORK/xdg" XDG_RUNTIME_DIR="$WORK/xdg" "$TILKA") \
+  >"$WORK/tilka.log" 2>&1 &
+TILKA_PID=$!
+wid=""
+for _ in $(seq 150); do
+  wid=$(xdotool search --onlyvisible --name '^Tilka$' 2>/dev/null | head -n 1)
+  [ -n "$wid" ] && break
+  sleep 0.2
+done
+[ -n "$wid" ] || { echo "no window appeared" >&2; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9]+$')"
+timeout 10 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+sleep 1
+timeout 10 xdotool key Return
+sleep 4  # the fades and the main screen
+
+ticks() { awk '{ print $14 + $15 }' "/proc/$TILKA_PID/stat"; }
+kill -0 "$TILKA_PID" 2>/dev/null || { echo "tilka ended" >&2; exit 1; }
+hz=$(getconf CLK_TCK)
+t0=$(ticks)
+sleep "$SPAN"
+t1=$(ticks)
+awk -v a="$t0" -v b="$t1" -v hz="$hz" -v s="$SPAN" \
+  'BEGIN { printf "idle on the main screen: %.2f%% of one core (%d ticks of 1/%d s in %d s)\n", (b - a) * 100 / (hz * s), b - a, hz, s }'
