@@ -44,10 +44,9 @@ constexpr int kFileRows = 7;
 constexpr int kDirRows = 9;
 constexpr int kDirPage = 8;
 
-// Characters that fit: the mask field, the status line, and the highlight bar.
+// Characters that fit the mask field and the status line.
 constexpr std::size_t kMaskChars = 14;
 constexpr std::size_t kPathChars = 35;
-constexpr std::size_t kBarChars = 12;
 
 struct Rect {
   int x1, y1, x2, y2;
@@ -60,8 +59,9 @@ constexpr Rect kStatusLine{52, 147, 268, 157};
 constexpr Rect kFileClear{61, 71, 142, 139};
 constexpr Rect kDirClear{161, 51, 252, 139};
 // Right of the directory rows: the scroll buttons, the list's edge and the dialog's
-// face, which long names would run over; kept as drawn and put back after the rows.
-constexpr Rect kDirMargin{253, 51, 271, 139};
+// face, which long names run over. Kept as first drawn and put back before the rows
+// are written, so that no part of a name stays behind after a scroll.
+constexpr Rect kDirMargin{253, 51, 269, 139};
 
 struct Button {
   Rect box;
@@ -153,9 +153,9 @@ void WriteFileRows() {
 }
 
 void WriteDirRows() {
+  screen::PutBlock(kDirMargin.x1, kDirMargin.y1, dirMargin, 0, screen::Action::Pset);
   for (int i = 1; i <= ShownDirs(); ++i)
     DrawText(ShortDirName(DirNames[static_cast<std::size_t>(DirTop + i)]), 162, 10 * i + 42, kDirColour);
-  screen::PutBlock(kDirMargin.x1, kDirMargin.y1, dirMargin, 0, screen::Action::Pset);
 }
 
 void WriteMask(const std::string& mask) {
@@ -170,8 +170,8 @@ void DrawDialog(const std::string& mask) {
   WriteMask(mask);
   for (const Button& b : kButtons) DrawText(b.glyph, b.glyphX, b.glyphY, b.colour);
   DrawText(Tail(CurrentDirectory(), kPathChars), kStatusLine.x1 + 2, kStatusLine.y1 + 2, kPathColour);
-  dirMargin.clear();
-  screen::CaptureBlock(kDirMargin.x1, kDirMargin.y1, kDirMargin.x2, kDirMargin.y2, dirMargin, 0);
+  if (dirMargin.empty())
+    screen::CaptureBlock(kDirMargin.x1, kDirMargin.y1, kDirMargin.x2, kDirMargin.y2, dirMargin, 0);
   WriteFileRows();
   WriteDirRows();
   screen::MouseShow();
@@ -300,15 +300,14 @@ bool ClickFileEntry(int index, int rowY) {
 
 bool ClickDirEntry(int index, int rowY) {
   const std::string& entry = DirNames[static_cast<std::size_t>(index)];
-  shell::HighlightItem(ShortDirName(entry).substr(0, kBarChars), 161, rowY);
+  shell::HighlightItem(ShortDirName(entry), 161, rowY);
   if (screen::MouseButtons == 1) {
     EnterDirectory(entry);
     return true;
   }
   screen::MouseHide();
   screen::FillBox(kDirClear.x1, rowY, kDirClear.x2, rowY + 8, kPanelFace);
-  DrawText(ShortDirName(entry), 162, rowY + 1, kDirColour);
-  screen::PutBlock(kDirMargin.x1, kDirMargin.y1, dirMargin, 0, screen::Action::Pset);
+  WriteDirRows();  // also takes away what the highlighted name left right of the list
   screen::MouseShow();
   return false;
 }
@@ -319,6 +318,7 @@ void FileBrowser(std::string& mask) {
   int x1 = kX1, y1 = kY1, x2 = kX2, y2 = kY2;
   shell::ZoomBox(x1, y1, x2, y2);
   DrawPanel(kX1, kY1, kX2, kY2, 0);
+  dirMargin.clear();
   BuildDialog(mask);
   for (;;) {
     screen::MouseStatus();
