@@ -260,14 +260,14 @@ Next Press(std::string& mask) {
   if (Inside(x, y, 60, 143, 70, 140)) {
     const int k = (y - 71) / 10;
     const int index = FileTop + 1 + k;
-    if (y >= 71 && (y - 71) % 10 <= 6 && index <= fileCount + 1 && ClickFileEntry(index, 71 + 10 * k))
+    if ((y - 71) % 10 <= 6 && index <= fileCount + 1 && ClickFileEntry(index, 71 + 10 * k))
       return Next::Close;
     return Next::Stay;
   }
   if (Inside(x, y, 160, 253, 50, 140)) {
     const int k = (y - 51) / 10;
     const int index = DirTop + 1 + k;
-    if (y >= 51 && (y - 51) % 10 <= 6 && index <= dirCount + 1) {
+    if ((y - 51) % 10 <= 6 && index <= dirCount + 1) {
       std::error_code ec;
       const fs::path before = fs::current_path(ec);
       if (ClickDirEntry(index, 51 + 10 * k)) {
@@ -284,6 +284,7 @@ Next Press(std::string& mask) {
 }  // namespace
 
 bool ClickFileEntry(int index, int rowY) {
+  if (index < 1 || static_cast<std::size_t>(index) >= FileNames.size()) return false;
   const std::string& entry = FileNames[static_cast<std::size_t>(index)];
   shell::HighlightItem(ShortFileName(entry), 61, rowY);
   if (screen::MouseButtons == 1) {
@@ -299,6 +300,7 @@ bool ClickFileEntry(int index, int rowY) {
 }
 
 bool ClickDirEntry(int index, int rowY) {
+  if (index < 1 || static_cast<std::size_t>(index) >= DirNames.size()) return false;
   const std::string& entry = DirNames[static_cast<std::size_t>(index)];
   shell::HighlightItem(ShortDirName(entry), 161, rowY);
   if (screen::MouseButtons == 1) {

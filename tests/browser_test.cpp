@@ -2,6 +2,7 @@
 // scrolling, choosing, refusals, the mask field, directories, failures and the screen
 // put back.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -400,8 +401,8 @@ TEST_F(BrowserTest, ADirectoryThatCannotBeReadIsReported) {
   shell::LastError = "NoFile";
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
-  // No descriptor left for the listing.
-  const int lowest = dup(0);
+  // No descriptor left for the listing: the limit is the lowest one free.
+  const int lowest = open("/dev/null", O_RDONLY);
   ASSERT_GE(lowest, 0);
   close(lowest);
   rlimit tight = saved;
