@@ -51,6 +51,7 @@ SDL_Renderer* renderer = nullptr;
 SDL_Texture* picture = nullptr;   // 320 x 200
 SDL_Texture* textPage = nullptr;  // the fatal page, made when first needed
 bool opened = false;
+bool openFailed = false;  // the last Open found no window to be had
 bool fullscreen = false;
 int windowedW = 0, windowedH = 0;  // the window's size before it went full screen
 
@@ -426,6 +427,8 @@ int StartScale() {
 
 bool Open() {
   if (opened) return true;
+  if (openFailed) return false;  // told once; nothing has changed since
+  openFailed = true;
   SDL_SetMainReady();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -433,6 +436,13 @@ bool Open() {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     Report("SDL_Init");
+    return false;
+  }
+  // Without a display SDL falls back to drivers that show nothing and take no input.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+    std::fprintf(stderr, "tilka: no display to open a window on (video driver %s)\n", driver ? driver : "none");
+    SDL_Quit();
     return false;
   }
   const int scale = StartScale();
@@ -459,6 +469,7 @@ bool Open() {
   if (SDL_ShowCursor(SDL_DISABLE) < 0) Report("SDL_ShowCursor");
   SDL_StartTextInput();
   opened = true;
+  openFailed = false;
   fullscreen = false;
   shownValid = false;
   pending = true;
@@ -471,7 +482,12 @@ bool Open() {
 }
 
 void Poll() {
-  if (!opened) return;
+  if (!opened) {
+    // No window could be had, so no key or click can ever come: the suite's no-mouse
+    // path (its message, status 1) instead of a wait without end.
+    if (openFailed) MouseReset();
+    return;
+  }
   const bool changed = NoteChanges();
   if (!changed && quietPoll) {
     // Nothing changed and no event came at the previous Poll: sleep until an event
