@@ -56,13 +56,12 @@ void Browse(benchmark::State& state, const std::string& script) {
   const fs::path& dir = Big().dir();
   for (auto _ : state) {
     std::string mask = "*.til";
-    const auto r = tilka::screen::replay::RunReplay(
-        script + "key Esc\n", dir,
-        [&mask] {
-          tilka::browser::FileBrowser(mask);
-          return 0;
-        },
-        {.writeFiles = false});
+    const auto r = tilka::screen::replay::RunReplay(script + "key Esc\n", dir,
+                                                    [&mask] {
+                                                      tilka::browser::FileBrowser(mask);
+                                                      return 0;
+                                                    },
+                                                    {.writeFiles = false});
     if (r.status != tilka::screen::replay::kDone || tilka::browser::ChosenFile != "Esc") {
       state.SkipWithError("the browser did not close as scripted");
       break;

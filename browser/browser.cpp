@@ -69,14 +69,14 @@ struct Button {
   int glyphX, glyphY, colour;
 };
 constexpr Button kButtons[] = {
-    {{143, 71, 149, 77}, "^", 144, 72, 1},      // file line up
-    {{143, 78, 149, 84}, "^", 144, 79, 129},    // file page up
-    {{143, 126, 149, 132}, "&", 144, 126, 129}, // file page down
-    {{143, 133, 149, 139}, "&", 144, 133, 1},   // file line down
-    {{253, 51, 259, 57}, "^", 254, 52, 1},      // directory line up
-    {{253, 58, 259, 64}, "^", 254, 59, 129},    // directory page up
-    {{253, 126, 259, 132}, "&", 254, 126, 129}, // directory page down
-    {{253, 133, 259, 139}, "&", 254, 133, 1},   // directory line down
+    {{143, 71, 149, 77}, "^", 144, 72, 1},       // file line up
+    {{143, 78, 149, 84}, "^", 144, 79, 129},     // file page up
+    {{143, 126, 149, 132}, "&", 144, 126, 129},  // file page down
+    {{143, 133, 149, 139}, "&", 144, 133, 1},    // file line down
+    {{253, 51, 259, 57}, "^", 254, 52, 1},       // directory line up
+    {{253, 58, 259, 64}, "^", 254, 59, 129},     // directory page up
+    {{253, 126, 259, 132}, "&", 254, 126, 129},  // directory page down
+    {{253, 133, 259, 139}, "&", 254, 133, 1},    // directory line down
 };
 
 // The scroll buttons' hit areas (bounds exclusive), tested in this order.
@@ -86,14 +86,14 @@ struct Arrow {
   int step;
 };
 constexpr Arrow kArrows[] = {
-    {142, 150, 77, 85, true, -7},     // file page up
-    {142, 150, 125, 133, true, 7},    // file page down
-    {252, 260, 125, 133, false, 8},   // directory page down
-    {252, 260, 57, 65, false, -8},    // directory page up
-    {142, 150, 70, 78, true, -1},     // file line up
-    {142, 150, 132, 140, true, 1},    // file line down
-    {252, 260, 132, 140, false, 1},   // directory line down
-    {252, 260, 50, 58, false, -1},    // directory line up
+    {142, 150, 77, 85, true, -7},    // file page up
+    {142, 150, 125, 133, true, 7},   // file page down
+    {252, 260, 125, 133, false, 8},  // directory page down
+    {252, 260, 57, 65, false, -8},   // directory page up
+    {142, 150, 70, 78, true, -1},    // file line up
+    {142, 150, 132, 140, true, 1},   // file line down
+    {252, 260, 132, 140, false, 1},  // directory line down
+    {252, 260, 50, 58, false, -1},   // directory line up
 };
 
 int fileCount = 0;  // files listed

@@ -69,16 +69,11 @@ constexpr Line kMapHelpPage1[] = {
 };
 
 constexpr Line kMapHelpPage2[] = {
-    {"Welcome to Map Maker Help", kCentred, 40, 192},
-    {"(Page 2)", kCentred, 50, 4},
-    {"  Directory is the directory", 60, 60, 224},
-    {"where the tiles that are to ", 60, 70, 224},
-    {"be loaded so the maps don't get", 60, 80, 224},
-    {"funktifed.", 60, 90, 224},
-    {"  The Tile Dimension, that's", 60, 100, 4},
-    {"the heigth and width of the Tile", 60, 110, 4},
-    {"  Finally, what everyone has,", 60, 120, 240},
-    {"wanted...NO MORE ZUZED.     ", 60, 130, 240},
+    {"Welcome to Map Maker Help", kCentred, 40, 192}, {"(Page 2)", kCentred, 50, 4},
+    {"  Directory is the directory", 60, 60, 224},    {"where the tiles that are to ", 60, 70, 224},
+    {"be loaded so the maps don't get", 60, 80, 224}, {"funktifed.", 60, 90, 224},
+    {"  The Tile Dimension, that's", 60, 100, 4},     {"the heigth and width of the Tile", 60, 110, 4},
+    {"  Finally, what everyone has,", 60, 120, 240},  {"wanted...NO MORE ZUZED.     ", 60, 130, 240},
 };
 
 // The box: (50, 35)-(260, 180), raised, with a sunken frame inside.

@@ -1,8 +1,10 @@
 // browser_test.cpp -- the file dialog driven by scripts: the lists and their order,
 // scrolling, choosing, refusals, the mask field, directories, failures and the screen
 // put back.
-#include <gtest/gtest.h>
+#include "browser/browser.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -12,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "browser/browser.h"
 #include "browser/listing.h"
 #include "files/fontfile.h"
 #include "shell/menus.h"
@@ -84,7 +85,8 @@ std::string Shown(const fs::path& dir) {
 // through the highlight, so it chooses or enters at once. The wait lets the dialog's
 // next sample of the mouse come before the next line.
 std::string Click(int x, int y, int hold) {
-  return "hold " + std::to_string(hold) + "\nclick " + std::to_string(x) + " " + std::to_string(y) + "\nwait 200\n";
+  return "hold " + std::to_string(hold) + "\nclick " + std::to_string(x) + " " + std::to_string(y) +
+         "\nwait 200\n";
 }
 std::string Tap(int x, int y) { return Click(x, y, 20); }
 std::string Press(int x, int y) { return Click(x, y, 300); }
@@ -122,25 +124,24 @@ class BrowserTest : public SuiteTest {
   Outcome Browse(const std::string& script, const std::string& mask = "*.til", const fs::path& start = {}) {
     Outcome o;
     o.mask = mask;
-    o.r = RunReplay(
-        script, start.empty() ? dir_ : start,
-        [&o] {
-          for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 320; ++x) screen::PutPixel(x, y, (x * 7 + y * 13) % 256);
-          o.before.assign(screen::Display().begin(), screen::Display().end());
-          browser::FileBrowser(o.mask);
-          o.closed = true;
-          o.chosen = browser::ChosenFile;
-          o.dir = fs::current_path();
-          shell::ScreenStash(50, 40, 0, 0, "put");
-          o.putAgain.assign(screen::Display().begin(), screen::Display().end());
-          for (;;) {
-            screen::MouseStatus();
-            screen::ReadKey();
-          }
-          return 0;
-        },
-        {.writeFiles = false});
+    o.r = RunReplay(script, start.empty() ? dir_ : start,
+                    [&o] {
+                      for (int y = 0; y < 200; ++y)
+                        for (int x = 0; x < 320; ++x) screen::PutPixel(x, y, (x * 7 + y * 13) % 256);
+                      o.before.assign(screen::Display().begin(), screen::Display().end());
+                      browser::FileBrowser(o.mask);
+                      o.closed = true;
+                      o.chosen = browser::ChosenFile;
+                      o.dir = fs::current_path();
+                      shell::ScreenStash(50, 40, 0, 0, "put");
+                      o.putAgain.assign(screen::Display().begin(), screen::Display().end());
+                      for (;;) {
+                        screen::MouseStatus();
+                        screen::ReadKey();
+                      }
+                      return 0;
+                    },
+                    {.writeFiles = false});
     EXPECT_EQ(o.r.status, screen::replay::kDone) << o.r.message;
     return o;
   }
@@ -193,19 +194,27 @@ TEST_F(BrowserTest, ScrollsByLinesAndPagesAndStopsAtTheEnds) {
   for (int k = 1; k <= 20; ++k) Touch(name("f%02d.til", k)), MakeDir(name("d%02d", k));
   // Entry n of each list, counted from 1 as the rows show them.
   auto file = [&](int n) { return n <= 20 ? name("f%02d.til", n) : std::string(); };
-  auto dir = [&](int n) { return n == 1 ? std::string("..") : n <= 21 ? name("d%02d", n - 1) : std::string(); };
+  auto dir = [&](int n) {
+    return n == 1 ? std::string("..") : n <= 21 ? name("d%02d", n - 1) : std::string();
+  };
   struct Step {
     const char* what;
     int x, y;
     int fileTop, dirTop;
   } steps[] = {
-      {"file page down", 146, 129, 7, 0},  {"file page down stops at count - 7", 146, 129, 13, 0},
-      {"file line down at the end", 146, 136, 13, 0},  {"file line up", 146, 74, 12, 0},
-      {"file page up", 146, 81, 5, 0},     {"file page up stops at 0", 146, 81, 0, 0},
-      {"file line up at the top", 146, 74, 0, 0},      {"directory page down", 256, 129, 0, 8},
+      {"file page down", 146, 129, 7, 0},
+      {"file page down stops at count - 7", 146, 129, 13, 0},
+      {"file line down at the end", 146, 136, 13, 0},
+      {"file line up", 146, 74, 12, 0},
+      {"file page up", 146, 81, 5, 0},
+      {"file page up stops at 0", 146, 81, 0, 0},
+      {"file line up at the top", 146, 74, 0, 0},
+      {"directory page down", 256, 129, 0, 8},
       {"directory page down stops at dcount - 8", 256, 129, 0, 14},
-      {"directory line down at the end", 256, 136, 0, 14}, {"directory line up", 256, 54, 0, 13},
-      {"directory page up", 256, 61, 0, 5},  {"directory page up stops at 0", 256, 61, 0, 0},
+      {"directory line down at the end", 256, 136, 0, 14},
+      {"directory line up", 256, 54, 0, 13},
+      {"directory page up", 256, 61, 0, 5},
+      {"directory page up stops at 0", 256, 61, 0, 0},
       {"directory line up at the top", 256, 54, 0, 0},
   };
   std::string script;
@@ -235,7 +244,11 @@ TEST_F(BrowserTest, ChoosingAndRefusingFiles) {
   } cases[] = {
       {"a file is chosen by its row", {"a.til", "b.til", "c.til"}, 1, "a.til", "b.til"},
       // The renderer shows "~" with the double quote's glyph.
-      {"a long name is listed short and chosen whole", {"verylongname.til"}, 0, "verylo\"1.til", "verylongname.til"},
+      {"a long name is listed short and chosen whole",
+       {"verylongname.til"},
+       0,
+       "verylo\"1.til",
+       "verylongname.til"},
       {"the suite's wallpaper is refused", {"bgtile.til"}, 0, "bgtile.til", "Esc"},
       {"the wallpaper in capitals is not", {"BGTILE.TIL"}, 0, "BGTILE.TIL", "BGTILE.TIL"},
       {"the placeholder of an empty list is refused", {}, 0, "", "Esc"},
@@ -408,7 +421,8 @@ TEST_F(BrowserTest, ADirectoryThatCannotBeReadIsReported) {
   rlimit tight = saved;
   tight.rlim_cur = static_cast<rlim_t>(lowest);
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
-  const Outcome o = Browse("dump box\nkey Space\ndump after\n" + FileRow(0) + "move 100 180\nwait 200\nkey Esc\n");
+  const Outcome o =
+      Browse("dump box\nkey Space\ndump after\n" + FileRow(0) + "move 100 180\nwait 200\nkey Esc\n");
   setrlimit(RLIMIT_NOFILE, &saved);
   const Frame box = o.Dump("box"), after = o.Dump("after");
   EXPECT_EQ(ReadText(box, shell::CentredX(15), 73, 251 - 8, 1), "File Not Found");

@@ -1,12 +1,13 @@
 // entry_test.cpp -- the text field: what each mode takes, Backspace, the limit, Enter and
 // Esc, and what the field draws.
+#include "shell/entry.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "browser/browser.h"
-#include "shell/entry.h"
 #include "shell/screen/backend.h"
 #include "shell/screen/replay.h"
 #include "shell/screen/screen.h"
@@ -27,34 +28,38 @@ struct TypingCase {
   const char* what;
   const char* mode;
   int limit;
-  std::vector<std::string> keys;  // the last one ends the field
+  const char* keys;  // one key a character; the last one ends the field
   std::string result;
-  std::string typed;  // ChosenFile afterwards
+  std::string typed;         // ChosenFile afterwards
+  bool arrowsFirst = false;  // Up and F9 come before the keys
 };
 
 TEST_F(EntryTest, TypingInEachMode) {
   const TypingCase cases[] = {
-      {"DirList takes letters, digits, * and .", "DirList", 13, {"*", ".", "g", "F", "7", "\r"}, "*.gF7", "*.gF7"},
-      {"DirList refuses other keys and stops at the limit", "DirList", 3, {"a", "#", "b", "c", "d", "\r"}, "abc",
-       "abc"},
-      {"Sourcer takes letters and digits only", "Sourcer", 8, {"A", "b", "1", ".", "*", "_", " ", "\r"}, "Ab1", "Ab1"},
-      {"a positive limit without a mode takes nothing", "", 5, {"a", "1", "\r"}, "", ""},
-      {"a mode of the renderer selects no set", "Map", 3, {"1", "2", "\r"}, "", ""},
-      {"text mode takes 32..122 and 126", "", -44, {"~", " ", "z", "{", "|", "}", "!", "\r"}, "~ z!", "~ z!"},
-      {"text mode stops at the limit", "FontPre", -2, {"a", "b", "c", "\r"}, "ab", "ab"},
-      {"extended keys are never taken", "", -10, {kUp, kF9, "x", "\r"}, "x", "x"},
-      {"Backspace takes the last character away", "", -10, {"a", "b", "c", "\b", "\b", "d", "\r"}, "ad", "ad"},
-      {"Backspace on an empty field keeps it empty", "", -10, {"\b", "a", "\b", "\b", "b", "\r"}, "b", "b"},
-      {"Backspace makes room below the limit", "DirList", 2, {"a", "b", "c", "\b", "d", "\r"}, "ad", "ad"},
-      {"Esc returns Esc and keeps what was typed", "Sourcer", 8, {"a", "b", "\x1b"}, "Esc", "ab"},
-      {"Enter at once returns an empty text", "DirList", 8, {"\r"}, "", ""},
+      {"DirList: letters, digits, * and .", "DirList", 13, "*.gF7\r", "*.gF7", "*.gF7"},
+      {"DirList: others refused, the limit", "DirList", 3, "a#bcd\r", "abc", "abc"},
+      {"Sourcer: letters and digits only", "Sourcer", 8, "Ab1.*_ \r", "Ab1", "Ab1"},
+      {"a positive limit without a mode", "", 5, "a1\r", "", ""},
+      {"a mode of the renderer selects no set", "Map", 3, "12\r", "", ""},
+      {"text mode: 32..122 and 126", "", -44, "~ z{|}!\r", "~ z!", "~ z!"},
+      {"text mode: the limit", "FontPre", -2, "abc\r", "ab", "ab"},
+      {"extended keys are never taken", "", -10, "x\r", "x", "x", true},
+      {"Backspace takes the last away", "", -10, "abc\b\bd\r", "ad", "ad"},
+      {"Backspace on an empty field", "", -10, "\ba\b\bb\r", "b", "b"},
+      {"Backspace makes room below the limit", "DirList", 2, "abc\bd\r", "ad", "ad"},
+      {"Esc returns Esc, keeps the text", "Sourcer", 8, "ab\x1b", "Esc", "ab"},
+      {"Enter at once", "DirList", 8, "\r", "", ""},
   };
   for (const TypingCase& c : cases) {
     SCOPED_TRACE(c.what);
     screen::backend::ResetServices();
     browser::ChosenFile = "left over";
     shell::EntryMode = c.mode;
-    for (const std::string& k : c.keys) screen::backend::PushKey(k);
+    if (c.arrowsFirst) {
+      screen::backend::PushKey(kUp);
+      screen::backend::PushKey(kF9);
+    }
+    for (const char* k = c.keys; *k; ++k) screen::backend::PushKey(std::string(1, *k));
     int limit = c.limit;
     EXPECT_EQ(shell::TextEntry(10, 20, limit), c.result);
     EXPECT_EQ(browser::ChosenFile, c.typed);
@@ -95,15 +100,16 @@ TEST_F(EntryTest, DrawsTheTextOnThePanelFace) {
     const char* dump;
     int px, py, colour;
   } probes[] = {
-      {"typed", x, y, 1},           {"typed", x + 4, y + 6, 1},   {"typed", x + 5, y, 24},
-      {"typed", x + 6, y, 1},       {"typed", x + 12, y + 8, 24}, {"typed", x + 13, y, 0},
-      {"typed", x, y + 9, 0},       {"typed", x - 1, y, 0},       {"one", x, y, 1},
-      {"one", x + 6, y, 24},        {"one", x + 18, y + 8, 24},   {"one", x + 19, y, 0},
-      {"empty", x, y, 24},          {"empty", x + 6, y + 8, 24},  {"empty", x + 7, y, 0},
-      {"empty", x, y + 9, 0},
-      {"quote", x, y, 1},  // "~" is kept as 126 and drawn with the double quote's glyph
+      {"typed", x, y, 1},     {"typed", x + 4, y + 6, 1},   {"typed", x + 5, y, 24},
+      {"typed", x + 6, y, 1}, {"typed", x + 12, y + 8, 24}, {"typed", x + 13, y, 0},
+      {"typed", x, y + 9, 0}, {"typed", x - 1, y, 0},       {"one", x, y, 1},
+      {"one", x + 6, y, 24},  {"one", x + 18, y + 8, 24},   {"one", x + 19, y, 0},
+      {"empty", x, y, 24},    {"empty", x + 6, y + 8, 24},  {"empty", x + 7, y, 0},
+      {"empty", x, y + 9, 0}, {"quote", x, y, 1},  // "~" is kept as 126 and drawn with the double quote's
+                                                   // glyph
   };
-  for (const Probe& p : probes) EXPECT_EQ(at(p.dump, p.px, p.py), p.colour) << p.dump << " " << p.px << "," << p.py;
+  for (const Probe& p : probes)
+    EXPECT_EQ(at(p.dump, p.px, p.py), p.colour) << p.dump << " " << p.px << "," << p.py;
   EXPECT_EQ(browser::ChosenFile, "~");
 }
 

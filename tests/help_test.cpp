@@ -1,5 +1,7 @@
 // help_test.cpp -- the help pages: their texts as shown, the keys that turn and close
 // them, and the screen put back under the box.
+#include "shell/help.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "files/fontfile.h"
-#include "shell/help.h"
 #include "shell/screen/backend.h"
 #include "shell/screen/replay.h"
 #include "shell/screen/screen.h"
@@ -131,7 +132,9 @@ TEST_F(HelpTest, PagesShowTheirTextsAndTheScreenComesBack) {
   struct Case {
     const char* tool;
     const std::vector<std::vector<Shown>>* pages;
-  } cases[] = {{"Tilka Draw", &kTilePages}, {"Glyphsmith", &kFontPages}, {"Map Maker", &kMapPages},
+  } cases[] = {{"Tilka Draw", &kTilePages},
+               {"Glyphsmith", &kFontPages},
+               {"Map Maker", &kMapPages},
                {"Reelcraft", nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tool);
@@ -140,19 +143,20 @@ TEST_F(HelpTest, PagesShowTheirTextsAndTheScreenComesBack) {
     for (std::size_t p = 0; p < pageCount; ++p) script += "dump page" + std::to_string(p) + "\nkey a\n";
     Frame before;
     bool returned = false;
-    const ReplayResult r = RunReplay(
-        script + "dump after\n", dir_,
-        [&] {
-          // A busy picture under the box, so that every pixel put back is checked.
-          for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 320; ++x) screen::PutPixel(x, y, (x * 7 + y * 13) % 256);
-          before.assign(screen::Display().begin(), screen::Display().end());
-          shell::ShowHelp(c.tool);
-          returned = true;
-          for (;;) screen::ReadKey();
-          return 0;
-        },
-        {.writeFiles = false});
+    const ReplayResult r = RunReplay(script + "dump after\n", dir_,
+                                     [&] {
+                                       // A busy picture under the box, so that every pixel put back is
+                                       // checked.
+                                       for (int y = 0; y < 200; ++y)
+                                         for (int x = 0; x < 320; ++x)
+                                           screen::PutPixel(x, y, (x * 7 + y * 13) % 256);
+                                       before.assign(screen::Display().begin(), screen::Display().end());
+                                       shell::ShowHelp(c.tool);
+                                       returned = true;
+                                       for (;;) screen::ReadKey();
+                                       return 0;
+                                     },
+                                     {.writeFiles = false});
     ASSERT_EQ(r.status, screen::replay::kDone) << r.message;
     EXPECT_TRUE(returned);
     EXPECT_EQ(DumpFrame(r, "after"), before);
@@ -192,19 +196,20 @@ TEST_F(HelpTest, KeysTypedAheadTurnAndCloseThePages) {
     const char* tool;
     int keysAhead;
     bool closes;
-  } cases[] = {{"Tilka Draw", 1, true}, {"Glyphsmith", 1, true}, {"Map Maker", 1, false}, {"Map Maker", 2, true}};
+  } cases[] = {
+      {"Tilka Draw", 1, true}, {"Glyphsmith", 1, true}, {"Map Maker", 1, false}, {"Map Maker", 2, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.tool) + " " + std::to_string(c.keysAhead));
     bool returned = false;
-    const ReplayResult r = RunReplay(
-        "", dir_,
-        [&] {
-          for (int k = 0; k < c.keysAhead; ++k) screen::backend::PushKey(k ? "\r" : "\x1b");
-          shell::ShowHelp(c.tool);
-          returned = true;
-          return 0;
-        },
-        {.writeFiles = false});
+    const ReplayResult r = RunReplay("", dir_,
+                                     [&] {
+                                       for (int k = 0; k < c.keysAhead; ++k)
+                                         screen::backend::PushKey(k ? "\r" : "\x1b");
+                                       shell::ShowHelp(c.tool);
+                                       returned = true;
+                                       return 0;
+                                     },
+                                     {.writeFiles = false});
     EXPECT_EQ(returned, c.closes);
     EXPECT_EQ(r.status, screen::replay::kDone) << r.message;
   }
@@ -219,7 +224,8 @@ TEST(HelpMenu, EachItemOpensItsHelpOverTheDesktop) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.itemY);
     screen::replay::TempHome home(TILKA_SUITE_DIR);
-    std::string script = "key Enter\nwait 300\ndump desktop\nclick 300 5\nclick 240 " + std::to_string(c.itemY) + "\n";
+    std::string script =
+        "key Enter\nwait 300\ndump desktop\nclick 300 5\nclick 240 " + std::to_string(c.itemY) + "\n";
     for (int k = 0; k < c.keys; ++k) script += "dump page" + std::to_string(k) + "\nkey Space\n";
     const ReplayResult r = RunReplay(script + "dump after\n", home.dir(), {}, {.writeFiles = false});
     ASSERT_EQ(r.status, screen::replay::kDone) << r.message;
