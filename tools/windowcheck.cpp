@@ -116,7 +116,8 @@ struct Xwd {
       }
     }
     pixelsAt = colors;
-    if (pixelsAt + std::size_t(bytesPerLine) * height > data.size()) return Fail("the image runs past the end of the file");
+    if (pixelsAt + std::size_t(bytesPerLine) * height > data.size())
+      return Fail("the image runs past the end of the file");
     return true;
   }
 
@@ -127,7 +128,8 @@ struct Xwd {
 
   std::uint32_t Word(std::size_t at, bool bigEndian) const {
     if (at + 4 > data.size()) return 0;
-    if (bigEndian) return std::uint32_t(data[at]) << 24 | data[at + 1] << 16 | data[at + 2] << 8 | data[at + 3];
+    if (bigEndian)
+      return std::uint32_t(data[at]) << 24 | data[at + 1] << 16 | data[at + 2] << 8 | data[at + 3];
     return std::uint32_t(data[at + 3]) << 24 | data[at + 2] << 16 | data[at + 1] << 8 | data[at];
   }
 
@@ -182,9 +184,10 @@ bool LoadWindow(Xwd& xwd, const std::string& name, int x, int y, int w, int h) {
     std::fprintf(stderr, "windowcheck: %s\n", xwd.error.c_str());
     return false;
   }
-  if (w <= 0 || h <= 0 || x < 0 || y < 0 || std::uint32_t(x + w) > xwd.width || std::uint32_t(y + h) > xwd.height) {
-    std::fprintf(stderr, "windowcheck: the window %dx%d at (%d, %d) is not inside the %ux%u screen\n", w, h, x, y,
-                 xwd.width, xwd.height);
+  if (w <= 0 || h <= 0 || x < 0 || y < 0 || std::uint32_t(x + w) > xwd.width ||
+      std::uint32_t(y + h) > xwd.height) {
+    std::fprintf(stderr, "windowcheck: the window %dx%d at (%d, %d) is not inside the %ux%u screen\n", w, h,
+                 x, y, xwd.width, xwd.height);
     return false;
   }
   return true;
@@ -276,8 +279,8 @@ int Compare(int argc, char** argv) {
         }
   }
 
-  std::printf("%d pixels differ, within x %d..%d, y %d..%d, and they are not just the pointer\n", differing, minX,
-              maxX, minY, maxY);
+  std::printf("%d pixels differ, within x %d..%d, y %d..%d, and they are not just the pointer\n", differing,
+              minX, maxX, minY, maxY);
   std::array<std::array<bool, 40>, 25> cells{};
   int shown = 0;
   for (int y = 0; y < kHeight; ++y)

@@ -129,7 +129,8 @@ bool SameAsShown() {
 void FillPicture(std::uint32_t* out, int pitchPixels) {
   std::array<std::uint32_t, 256> lut;
   const auto& dac = Dac();
-  for (int i = 0; i < 256; ++i) lut[std::size_t(i)] = Argb(dac[std::size_t(i)].r, dac[std::size_t(i)].g, dac[std::size_t(i)].b);
+  for (int i = 0; i < 256; ++i)
+    lut[std::size_t(i)] = Argb(dac[std::size_t(i)].r, dac[std::size_t(i)].g, dac[std::size_t(i)].b);
   const auto& pixels = Display();
   for (int y = 0; y < kHeight; ++y) {
     std::uint32_t* row = out + std::size_t(y) * std::size_t(pitchPixels);
@@ -175,7 +176,8 @@ std::vector<std::string> WrapText(const std::string& text) {
 void FillTextPage(std::uint32_t* out, int pitchPixels) {
   const std::uint32_t ink = 0xFFAAAAAAu, paper = 0xFF000000u;
   for (int y = 0; y < kTextHeight; ++y)
-    std::fill(out + std::size_t(y) * std::size_t(pitchPixels), out + std::size_t(y) * std::size_t(pitchPixels) + kTextWidth, paper);
+    std::fill(out + std::size_t(y) * std::size_t(pitchPixels),
+              out + std::size_t(y) * std::size_t(pitchPixels) + kTextWidth, paper);
   std::vector<std::string> lines = WrapText(TextPage());
   // Like a screen that scrolls: the last 25 lines stay in view.
   std::size_t first = lines.size() > std::size_t(kTextRows) ? lines.size() - std::size_t(kTextRows) : 0;
@@ -294,23 +296,56 @@ void KeyDown(const SDL_KeyboardEvent& k) {
   const bool numLock = (mod & KMOD_NUM) != 0;
   switch (sym) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: PushKey("\r"); return;
-    case SDLK_ESCAPE: PushKey("\x1b"); return;
-    case SDLK_BACKSPACE: PushKey("\b"); return;
-    case SDLK_TAB: PushKey("\t"); return;
-    case SDLK_UP: Scan(72); return;
-    case SDLK_LEFT: Scan(75); return;
-    case SDLK_RIGHT: Scan(77); return;
-    case SDLK_DOWN: Scan(80); return;
-    case SDLK_HOME: Scan(71); return;
-    case SDLK_END: Scan(79); return;
-    case SDLK_PAGEUP: Scan(73); return;
-    case SDLK_PAGEDOWN: Scan(81); return;
-    case SDLK_INSERT: Scan(82); return;
-    case SDLK_DELETE: Scan(83); return;
-    case SDLK_F11: Scan(133); return;
-    case SDLK_F12: Scan(134); return;
-    default: break;
+    case SDLK_KP_ENTER:
+      PushKey("\r");
+      return;
+    case SDLK_ESCAPE:
+      PushKey("\x1b");
+      return;
+    case SDLK_BACKSPACE:
+      PushKey("\b");
+      return;
+    case SDLK_TAB:
+      PushKey("\t");
+      return;
+    case SDLK_UP:
+      Scan(72);
+      return;
+    case SDLK_LEFT:
+      Scan(75);
+      return;
+    case SDLK_RIGHT:
+      Scan(77);
+      return;
+    case SDLK_DOWN:
+      Scan(80);
+      return;
+    case SDLK_HOME:
+      Scan(71);
+      return;
+    case SDLK_END:
+      Scan(79);
+      return;
+    case SDLK_PAGEUP:
+      Scan(73);
+      return;
+    case SDLK_PAGEDOWN:
+      Scan(81);
+      return;
+    case SDLK_INSERT:
+      Scan(82);
+      return;
+    case SDLK_DELETE:
+      Scan(83);
+      return;
+    case SDLK_F11:
+      Scan(133);
+      return;
+    case SDLK_F12:
+      Scan(134);
+      return;
+    default:
+      break;
   }
   if (sym >= SDLK_F1 && sym <= SDLK_F10) {
     Scan(59 + int(sym - SDLK_F1));
@@ -319,17 +354,38 @@ void KeyDown(const SDL_KeyboardEvent& k) {
   // The keypad without Num Lock is the cursor block, as on the old keyboard.
   if (!numLock) {
     switch (sym) {
-      case SDLK_KP_8: Scan(72); return;
-      case SDLK_KP_4: Scan(75); return;
-      case SDLK_KP_6: Scan(77); return;
-      case SDLK_KP_2: Scan(80); return;
-      case SDLK_KP_7: Scan(71); return;
-      case SDLK_KP_1: Scan(79); return;
-      case SDLK_KP_9: Scan(73); return;
-      case SDLK_KP_3: Scan(81); return;
-      case SDLK_KP_0: Scan(82); return;
-      case SDLK_KP_PERIOD: Scan(83); return;
-      default: break;
+      case SDLK_KP_8:
+        Scan(72);
+        return;
+      case SDLK_KP_4:
+        Scan(75);
+        return;
+      case SDLK_KP_6:
+        Scan(77);
+        return;
+      case SDLK_KP_2:
+        Scan(80);
+        return;
+      case SDLK_KP_7:
+        Scan(71);
+        return;
+      case SDLK_KP_1:
+        Scan(79);
+        return;
+      case SDLK_KP_9:
+        Scan(73);
+        return;
+      case SDLK_KP_3:
+        Scan(81);
+        return;
+      case SDLK_KP_0:
+        Scan(82);
+        return;
+      case SDLK_KP_PERIOD:
+        Scan(83);
+        return;
+      default:
+        break;
     }
   }
 }
@@ -350,7 +406,8 @@ int ButtonBit(Uint8 button) {
 
 void Handle(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT: EndProgram(0);
+    case SDL_QUIT:
+      EndProgram(0);
     case SDL_MOUSEMOTION:
       if (warpPending && e.motion.x == warpWindowX && e.motion.y == warpWindowY) {
         warpPending = false;
@@ -363,19 +420,26 @@ void Handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP: {
       int bit = ButtonBit(e.button.button);
       if (!bit) return;
-      if (!warpPending || e.button.x != warpWindowX || e.button.y != warpWindowY) PointerAt(e.button.x, e.button.y);
+      if (!warpPending || e.button.x != warpWindowX || e.button.y != warpWindowY)
+        PointerAt(e.button.x, e.button.y);
       buttonBits = e.type == SDL_MOUSEBUTTONDOWN ? (buttonBits | bit) : (buttonBits & ~bit);
       SetButtons(buttonBits);
       return;
     }
-    case SDL_KEYDOWN: KeyDown(e.key); return;
-    case SDL_TEXTINPUT: TextInput(e.text.text); return;
+    case SDL_KEYDOWN:
+      KeyDown(e.key);
+      return;
+    case SDL_TEXTINPUT:
+      TextInput(e.text.text);
+      return;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: forceRedraw = true; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          forceRedraw = true;
+          break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // Buttons held when the window lost focus would never be seen released.
           if (buttonBits) {
@@ -383,10 +447,12 @@ void Handle(const SDL_Event& e) {
             SetButtons(0);
           }
           break;
-        default: break;
+        default:
+          break;
       }
       return;
-    default: return;
+    default:
+      return;
   }
 }
 
@@ -441,7 +507,8 @@ bool Open() {
   // Without a display SDL falls back to drivers that show nothing and take no input.
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
-    std::fprintf(stderr, "tilka: no display to open a window on (video driver %s)\n", driver ? driver : "none");
+    std::fprintf(stderr, "tilka: no display to open a window on (video driver %s)\n",
+                 driver ? driver : "none");
     SDL_Quit();
     return false;
   }
@@ -496,7 +563,8 @@ void Poll() {
     int timeout = MsToNextTick();
     if (pending || forceRedraw) {
       std::uint64_t now = SDL_GetTicks64();
-      timeout = now >= nextFrameAt ? 0 : int(std::min<std::uint64_t>(std::uint64_t(timeout), nextFrameAt - now));
+      timeout =
+          now >= nextFrameAt ? 0 : int(std::min<std::uint64_t>(std::uint64_t(timeout), nextFrameAt - now));
     }
     SDL_Event e;
     if (timeout > 0 && SDL_WaitEventTimeout(&e, timeout)) {
@@ -524,7 +592,8 @@ std::int64_t NowMs() {
   localtime_r(&seconds, &local);
 #endif
   const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-  return (std::int64_t(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) * 1000 + (ms < 0 ? ms + 1000 : ms);
+  return (std::int64_t(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) * 1000 +
+         (ms < 0 ? ms + 1000 : ms);
 }
 
 void Pause(int milliseconds) {
@@ -561,7 +630,8 @@ void ShowFatalPage() {
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, 100)) continue;
     switch (e.type) {
-      case SDL_QUIT: return;
+      case SDL_QUIT:
+        return;
       case SDL_KEYDOWN: {
         SDL_Keycode sym = e.key.keysym.sym;
         if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)) {
@@ -570,11 +640,20 @@ void ShowFatalPage() {
         }
         // A modifier alone is not yet a key.
         switch (sym) {
-          case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL:
-          case SDLK_LALT: case SDLK_RALT: case SDLK_LGUI: case SDLK_RGUI:
-          case SDLK_CAPSLOCK: case SDLK_NUMLOCKCLEAR: case SDLK_MODE:
+          case SDLK_LSHIFT:
+          case SDLK_RSHIFT:
+          case SDLK_LCTRL:
+          case SDLK_RCTRL:
+          case SDLK_LALT:
+          case SDLK_RALT:
+          case SDLK_LGUI:
+          case SDLK_RGUI:
+          case SDLK_CAPSLOCK:
+          case SDLK_NUMLOCKCLEAR:
+          case SDLK_MODE:
             break;
-          default: return;
+          default:
+            return;
         }
         break;
       }
@@ -583,7 +662,8 @@ void ShowFatalPage() {
             e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
           forceRedraw = true;
         break;
-      default: break;
+      default:
+        break;
     }
   }
 }

@@ -26,8 +26,10 @@ WINDOWCHECK=$(realpath "$4")
 
 # How long a picture may take to appear (seconds); generous for slow machines, only a
 # bound on waiting: the check passes as soon as the picture is right.
-STAGE_LIMIT=30
-WINDOW_LIMIT=30
+STAGE_LIMIT=20
+WINDOW_LIMIT=20
+# Xvfb and tilka end by themselves after this long, even if this script is killed.
+LIFE_LIMIT=280
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tilka-window.XXXXXX")
 XVFB_PID=""
@@ -94,7 +96,7 @@ done
 
 # --- Xvfb on a free display, its screen kept in $WORK/fb/Xvfb_screen0 ------------------
 exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -fbdir "$WORK/fb" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+timeout --kill-after=5 "$LIFE_LIMIT" Xvfb -displayfd 3 -screen 0 1024x768x24 -fbdir "$WORK/fb" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
 XVFB_PID=$!
 exec 3>&-
 display=""
@@ -116,8 +118,8 @@ TILKA_LOG="$WORK/tilka.log"
 start_tilka() {
   TILKA_LOG="$WORK/tilka-$(basename "$1").log"
   (cd "$1" &&
-    exec env HOME="$WORK/xdg" XDG_CONFIG_HOME="$WORK/xdg" XDG_CACHE_HOME="$WORK/xdg" XDG_RUNTIME_DIR="$WORK/xdg" \
-      SDL_VIDEODRIVER=x11 "$TILKA") >"$TILKA_LOG" 2>&1 &
+    exec timeout --kill-after=5 "$LIFE_LIMIT" env HOME="$WORK/xdg" XDG_CONFIG_HOME="$WORK/xdg" \
+      XDG_CACHE_HOME="$WORK/xdg" XDG_RUNTIME_DIR="$WORK/xdg" SDL_VIDEODRIVER=x11 "$TILKA") >"$TILKA_LOG" 2>&1 &
   TILKA_PID=$!
   wid=""
   for _ in $(seq $((WINDOW_LIMIT * 5))); do
@@ -129,7 +131,9 @@ start_tilka() {
   [ -n "$wid" ] || fail "no window named Tilka appeared within $WINDOW_LIMIT s"
   X="" Y="" WIDTH="" HEIGHT=""
   eval "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9]+$')"
-  [ -n "$X" ] && [ -n "$Y" ] && [ -n "$WIDTH" ] && [ -n "$HEIGHT" ] || fail "cannot read the window's geometry"
+  if [ -z "$X" ] || [ -z "$Y" ] || [ -z "$WIDTH" ] || [ -z "$HEIGHT" ]; then
+    fail "cannot read the window's geometry"
+  fi
   echo "window $wid: ${WIDTH}x${HEIGHT} at ($X, $Y) on display $DISPLAY"
 }
 
@@ -148,18 +152,14 @@ expect_end() {
   echo "tilka ended with status $status after $what"
 }
 
-# The root position of the centre of screen pixel (sx, sy).
-screen_point() {
-  local p
-  p=$("$WINDOWCHECK" point "$WIDTH" "$HEIGHT" "$1" "$2") || fail "windowcheck point failed"
-  set -- $p
-  echo "$((X + $1)) $((Y + $2))"
-}
-
+# Moves the pointer to the centre of screen pixel (sx, sy) in the window.
 move_to() {
-  local p
-  p=$(screen_point "$1" "$2")
-  timeout 10 xdotool mousemove --sync $p || timeout 10 xdotool mousemove $p || fail "xdotool cannot move the pointer"
+  local p wx wy
+  p=$("$WINDOWCHECK" point "$WIDTH" "$HEIGHT" "$1" "$2") || fail "windowcheck point failed"
+  read -r wx wy <<<"$p"
+  wx=$((X + wx)) wy=$((Y + wy))
+  timeout 10 xdotool mousemove --sync "$wx" "$wy" || timeout 10 xdotool mousemove "$wx" "$wy" ||
+    fail "xdotool cannot move the pointer"
 }
 
 # Waits until the window shows the replay's dump NAME; after the limit, tells how the

@@ -32,7 +32,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -s "$WORK/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(tr -dc '0-9' <"$WORK/display")"
+DISPLAY=":$(tr -dc '0-9' <"$WORK/display")"
+export DISPLAY
 
 (cd "$WORK/home" && exec env HOME="$WORK/xdg" XDG_CACHE_HOME="$WORK/xdg" XDG_RUNTIME_DIR="$WORK/xdg" "$TILKA") \
   >"$WORK/tilka.log" 2>&1 &
