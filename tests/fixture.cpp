@@ -64,4 +64,16 @@ void UseBlockFont() {
   for (std::size_t i = 0; i < files::kFontBytes; ++i) files::UiFont[i] = (i % 8 < 7) ? 0x1F : 0;
 }
 
+// A font whose glyphs spell their own codes: row 0 holds bits 0..5 of the code, row 1
+// bit 6 and row 2 a mark in column 0, so drawn text can be read back off the screen.
+void UseCodeFont() {
+  files::UiFont.fill(0);
+  for (int c = 32; c <= 123; ++c) {
+    const auto at = static_cast<std::size_t>(c - 32) * 8;
+    files::UiFont[at] = static_cast<std::uint8_t>(c & 63);
+    files::UiFont[at + 1] = static_cast<std::uint8_t>((c >> 6) & 1);
+    files::UiFont[at + 2] = 1;
+  }
+}
+
 }  // namespace tilka::test

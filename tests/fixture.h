@@ -34,5 +34,8 @@ class SuiteTest : public ::testing::Test {
 // A font in which every glyph of codes 32..123 is a solid 5 x 7 block (columns 0..4,
 // rows 0..6), so drawn text can be located exactly.
 void UseBlockFont();
+// A font whose glyphs spell their own codes (row 0 bits 0..5 of the code, row 1 bit 6,
+// row 2 a mark in column 0), so drawn text can be read back off the screen.
+void UseCodeFont();
 
 }  // namespace tilka::test

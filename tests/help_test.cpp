@@ -24,18 +24,6 @@ using Frame = std::vector<std::uint8_t>;
 
 constexpr int kFace = 24;
 
-// A font whose glyphs spell their own codes: row 0 holds bits 0..5 of the code, row 1
-// bit 6 and row 2 a mark in column 0, so drawn text can be read back off the screen.
-void UseCodeFont() {
-  files::UiFont.fill(0);
-  for (int c = 32; c <= 123; ++c) {
-    const auto at = static_cast<std::size_t>(c - 32) * 8;
-    files::UiFont[at] = static_cast<std::uint8_t>(c & 63);
-    files::UiFont[at + 1] = static_cast<std::uint8_t>((c >> 6) & 1);
-    files::UiFont[at + 2] = 1;
-  }
-}
-
 int At(const Frame& f, int x, int y) { return f.at(static_cast<std::size_t>(y * 320 + x)); }
 
 // The text drawn at (x, y) in the code font on the panel face inside the box.
