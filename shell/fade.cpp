@@ -15,7 +15,7 @@ namespace {
 
 // The fastest speed has no pause of its own; this real pause per step lets a fade be
 // seen as an animation of about a quarter of a second.
-constexpr int kFastStepMs = 4;
+constexpr int kFastStepMs = 3;
 
 void StepPause(int speed) {
   switch (speed) {
