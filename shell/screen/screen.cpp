@@ -96,11 +96,24 @@ void SetArrayByte(WordArray& array, std::size_t byteOffset, std::uint8_t value) 
     array[word] = static_cast<std::uint16_t>((array[word] & 0x00FF) | (value << 8));
 }
 
+namespace {
+
+// No window and no input can be had: the one message the suite can still give.
+[[noreturn]] void NoMouse() {
+  SetScreenMode(Mode::Text);
+  TextPrint("", true);
+  TextPrint("Mouse Driver Could Not Be Loaded", true);
+  EndAfterFatalMessage();
+}
+
+}  // namespace
+
 void SetScreenMode(Mode newMode) {
-  backend::Open();
+  const bool opened = backend::Open();
   mode = newMode;
   textPage.clear();
   ClearScreen();
+  if (!opened && newMode == Mode::Graphics320) NoMouse();
 }
 
 void ClearScreen() {
@@ -334,13 +347,7 @@ Rgb GetDacColour(int index) { return dac[static_cast<std::size_t>(index & 0xFF)]
 const std::array<Rgb, 256>& Dac() { return dac; }
 
 bool MouseReset() {
-  if (!backend::Open()) {
-    // No pointer and no window to be had: the one message the suite can still give.
-    SetScreenMode(Mode::Text);
-    TextPrint("", true);
-    TextPrint("Mouse Driver Could Not Be Loaded", true);
-    EndAfterFatalMessage();
-  }
+  if (!backend::Open()) NoMouse();
   showCount = -1;
   rangeXMin = 0;
   rangeXMax = 639;

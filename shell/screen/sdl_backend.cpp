@@ -549,12 +549,7 @@ bool Open() {
 }
 
 void Poll() {
-  if (!opened) {
-    // No window could be had, so no key or click can ever come: the suite's no-mouse
-    // path (its message, status 1) instead of a wait without end.
-    if (openFailed) MouseReset();
-    return;
-  }
+  if (!opened) return;
   const bool changed = NoteChanges();
   if (!changed && quietPoll) {
     // Nothing changed and no event came at the previous Poll: sleep until an event
