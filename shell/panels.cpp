@@ -16,7 +16,7 @@ namespace {
 
 // Real durations of the two counted pauses: short enough to be brief, long enough to
 // be seen on a fast machine.
-constexpr int kZoomStepMs = 6;
+constexpr int kZoomStepMs = 4;
 constexpr int kQuickDelayMs = 4;
 
 int Round(double v) { return static_cast<int>(std::nearbyint(v)); }

@@ -500,6 +500,10 @@ bool Open() {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The window surface straight through the system, without a GL context behind it: a
+  // 320 x 200 picture scales quickly on the processor, and setting up GL (a software GL
+  // above all) would hold the first frame back by most of a tenth of a second.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     Report("SDL_Init");
     return false;
@@ -521,13 +525,13 @@ bool Open() {
     return false;
   }
   SDL_SetWindowMinimumSize(window, kWidth, kHeight);
-  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-  if (!renderer) {
-    Report("SDL_CreateRenderer (accelerated)");
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  }
+  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
     Report("SDL_CreateRenderer (software)");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  }
+  if (!renderer) {
+    Report("SDL_CreateRenderer (accelerated)");
     SDL_DestroyWindow(window);
     window = nullptr;
     SDL_Quit();
