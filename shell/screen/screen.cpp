@@ -346,7 +346,7 @@ void SetDacColour(int index, int red, int green, int blue) {
 Rgb GetDacColour(int index) { return dac[static_cast<std::size_t>(index & 0xFF)]; }
 const std::array<Rgb, 256>& Dac() { return dac; }
 
-bool MouseReset() {
+void MouseReset() {
   if (!backend::Open()) NoMouse();
   showCount = -1;
   rangeXMin = 0;
@@ -355,7 +355,6 @@ bool MouseReset() {
   rangeYMax = 199;
   MouseSetPos(320, 100);
   changed = true;
-  return true;
 }
 
 void MouseShow() {

@@ -80,9 +80,9 @@ extern std::int16_t MouseX;
 extern std::int16_t MouseY;
 extern std::int16_t MouseButtons;
 
-// Resets the driver: pointer hidden, in the middle of the screen, full range. Returns
-// false when there is no mouse at all.
-bool MouseReset();
+// Resets the driver: pointer hidden, in the middle of the screen, full range. Without
+// any mouse it prints "Mouse Driver Could Not Be Loaded" and ends the program.
+void MouseReset();
 void MouseShow();
 void MouseHide();
 // Reads buttons and position into MouseX, MouseY and MouseButtons.
