@@ -32,13 +32,13 @@ std::int16_t Component(double v) {
 void LoadPictureForm(const std::string& file) {
   // The data land at the start of a zero-filled buffer; bytes the file lacks stay 0.
   std::array<std::uint8_t, kPictureBuffer> buffer{};
-  if (file.size() < 7) {
+  const auto n = PictureLength(file);
+  if (!n) {
     shell::ShowError();
     return;
   }
-  const std::size_t n = static_cast<std::uint8_t>(file[5]) | (static_cast<std::uint8_t>(file[6]) << 8);
-  const std::size_t count = std::min({n, buffer.size(), file.size() - 7});
-  std::copy_n(file.begin() + 7, count, buffer.begin());
+  const std::size_t count = std::min({*n, buffer.size(), file.size() - kPictureHeader});
+  std::copy_n(file.begin() + kPictureHeader, count, buffer.begin());
   for (int c = 0; c < 256; ++c) {
     if (ErrorFlagSet()) return;
     screen::SetDacColour(c, buffer[4 * c], buffer[4 * c + 1], buffer[4 * c + 2]);

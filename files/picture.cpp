@@ -13,26 +13,25 @@ namespace tilka::files {
 
 namespace {
 
-constexpr std::size_t kHeader = 7;
-
 // The data bytes a target needs from the file: all n of them, or as many as fit. Empty
 // (after the error box) when the file is missing, lacks the mark or ends too early.
 std::optional<std::string> ReadData(const std::string& fileName, std::size_t targetBytes) {
   auto file = ReadWholeFile(fileName);
-  if (!file || file->size() < kHeader || static_cast<std::uint8_t>((*file)[0]) != kPictureMark) {
+  const auto n = file ? PictureLength(*file) : std::nullopt;
+  const std::size_t wanted = n ? std::min(*n, targetBytes) : 0;
+  if (!n || file->size() - kPictureHeader < wanted) {
     shell::ShowError();
     return std::nullopt;
   }
-  const std::size_t n = static_cast<std::uint8_t>((*file)[5]) | (static_cast<std::uint8_t>((*file)[6]) << 8);
-  const std::size_t wanted = std::min(n, targetBytes);
-  if (file->size() - kHeader < wanted) {
-    shell::ShowError();
-    return std::nullopt;
-  }
-  return file->substr(kHeader, wanted);
+  return file->substr(kPictureHeader, wanted);
 }
 
 }  // namespace
+
+std::optional<std::size_t> PictureLength(const std::string& bytes) {
+  if (bytes.size() < kPictureHeader || static_cast<std::uint8_t>(bytes[0]) != kPictureMark) return std::nullopt;
+  return static_cast<std::size_t>(static_cast<std::uint8_t>(bytes[5]) | (static_cast<std::uint8_t>(bytes[6]) << 8));
+}
 
 bool PictureLoad(const std::string& fileName, screen::WordArray& target) {
   auto data = ReadData(fileName, target.size() * 2);
@@ -53,12 +52,12 @@ bool PictureLoadDisplay(const std::string& fileName) {
 
 bool PictureSave(const std::string& fileName, const screen::WordArray& source, std::size_t n) {
   n = std::min<std::size_t>(n, 0xFFFF);
-  std::vector<char> bytes(kHeader + n, 0);
+  std::vector<char> bytes(kPictureHeader + n, 0);
   bytes[0] = static_cast<char>(kPictureMark);
   // Segment and offset: no reader uses them.
   bytes[5] = static_cast<char>(n & 0xFF);
   bytes[6] = static_cast<char>(n >> 8);
-  for (std::size_t i = 0; i < n; ++i) bytes[kHeader + i] = static_cast<char>(screen::ArrayByte(source, i));
+  for (std::size_t i = 0; i < n; ++i) bytes[kPictureHeader + i] = static_cast<char>(screen::ArrayByte(source, i));
   std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
   if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) {

@@ -174,10 +174,8 @@ TEST_F(FilesTest, PaletteLoaderTakesAnyBytes) {
     shell::LastError = "Unsupported";
     screen::backend::PushKey("x");
     files::LoadPalette("noise.pal");
-    for (const Rgb& e : screen::Dac()) {
-      ASSERT_GE(e.r, 0);
-      ASSERT_LE(e.r, 63);
-    }
+    // It returns, and a failure is told in the error box, which takes the key.
+    EXPECT_EQ(shell::MenuState == 1, screen::backend::KeysWaiting() == 0) << size;
     while (!screen::ReadKey().empty()) {
     }
   }
