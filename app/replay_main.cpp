@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/suite_tools.h"
 #include "shell/screen/replay.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     std::fputs("usage: tilka-replay SCRIPT\n", stderr);
     return kBadScript;
   }
+  tilka::app::InstallSuiteTools();
   std::ifstream in(argv[1], std::ios::binary);
   std::ostringstream text;
   std::error_code ec;

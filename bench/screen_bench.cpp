@@ -49,5 +49,3 @@ void BM_StartUpToWelcome(benchmark::State& state) {
 BENCHMARK(BM_StartUpToWelcome)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

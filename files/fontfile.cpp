@@ -22,4 +22,14 @@ void LoadUiFont(const std::string& fileName) {
   std::copy_n(file->begin(), kFontBytes, UiFont.begin());
 }
 
+void LoadEditFont(const std::string& fileName) {
+  auto file = ReadWholeFile(fileName);
+  if (!file || file->size() < kFontBytes) {
+    // Not a whole font: the font being edited stays as it was.
+    shell::ShowError();
+    return;
+  }
+  std::copy_n(file->begin(), kFontBytes, EditFont.begin());
+}
+
 }  // namespace tilka::files

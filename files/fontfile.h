@@ -20,5 +20,8 @@ extern FontData EditFont;
 // Reads the first 732 bytes of the file into UiFont. A missing or short file goes
 // through ShowError with the code in force ("LostFile" at start-up: fatal).
 void LoadUiFont(const std::string& fileName);
+// Reads the first 732 bytes of the file into EditFont; a missing or short file goes
+// through ShowError with the code in force and leaves EditFont as it was.
+void LoadEditFont(const std::string& fileName);
 
 }  // namespace tilka::files

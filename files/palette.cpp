@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "files/picture.h"
+#include "files/safewrite.h"
 #include "files/textnumbers.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
@@ -103,9 +104,7 @@ bool WritePaletteText(const std::string& fileName) {
     screen::Rgb e = screen::GetDacColour(i);
     text << e.r << ',' << e.g << ',' << e.b << "\r\n";
   }
-  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-  if (out) out << text.str();
-  return static_cast<bool>(out);
+  return WriteFileReplacing(fileName, text.str());
 }
 
 }  // namespace tilka::files

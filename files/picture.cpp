@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "files/safewrite.h"
 #include "files/textnumbers.h"
 #include "shell/messages.h"
 
@@ -58,9 +59,7 @@ bool PictureSave(const std::string& fileName, const screen::WordArray& source, s
   bytes[5] = static_cast<char>(n & 0xFF);
   bytes[6] = static_cast<char>(n >> 8);
   for (std::size_t i = 0; i < n; ++i) bytes[kPictureHeader + i] = static_cast<char>(screen::ArrayByte(source, i));
-  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-  if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) {
+  if (!WriteFileReplacing(fileName, std::string_view(bytes.data(), bytes.size()))) {
     shell::ShowError();
     return false;
   }

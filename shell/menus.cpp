@@ -10,6 +10,7 @@
 #include "shell/screen/screen.h"
 #include "shell/screens.h"
 #include "shell/text.h"
+#include "shell/tools.h"
 
 namespace tilka::shell {
 
@@ -59,6 +60,7 @@ void MenuInit() {
 
   // The editors' start values: no editor keeps its settings from one visit to the next.
   browser::TileMask = "*.til";
+  for (const auto& reset : Tools.resetStartValues) reset();
 }
 
 void DropDown(const std::string& items, int& x, int width) {

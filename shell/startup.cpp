@@ -2,6 +2,7 @@
 #include "shell/startup.h"
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "browser/browser.h"
@@ -16,6 +17,7 @@
 #include "shell/screen/screen.h"
 #include "shell/screens.h"
 #include "shell/text.h"
+#include "shell/tools.h"
 
 namespace tilka::shell {
 
@@ -65,14 +67,14 @@ const Item* ItemAt(int menu, int y) {
   return nullptr;
 }
 
-// The tools that ChangeTool can call, by their dispatch names.
-struct Tool {
-  const char* name;
-  void (*run)();
-};
-constexpr Tool kTools[] = {
-    {"Reelcraft", AnimPlaceholder},
-};
+// The tool that ChangeTool calls for a dispatch name; nothing for an unknown name.
+std::function<void()> ToolNamed(const std::string& name) {
+  if (name == "Tilka Draw") return Tools.tileEditor;
+  if (name == "Glyphsmith") return Tools.fontEditor;
+  if (name == "Map Maker") return Tools.mapEditor;
+  if (name == "Reelcraft") return AnimPlaceholder;
+  return {};
+}
 
 void ChangeDirectory(const std::string& dir) {
   std::error_code ec;
@@ -129,7 +131,10 @@ void MainLoop() {
               ExitScreen();
             case Act::Utility:
               // The code generator and the wallpaper chooser close the drop-down first.
-              ScreenStash(DropLeft, 0, 0, 0, "put");
+              if (Tools.addCode)
+                Tools.addCode(item->argument);
+              else
+                ScreenStash(DropLeft, 0, 0, 0, "put");
               break;
             case Act::Help:
               ScreenStash(DropLeft, 0, 0, 0, "put");
@@ -162,8 +167,7 @@ void ChangeTool(const std::string& toolName) {
   Fade("out", 5);
   ScreenStash(80, 65, 0, 0, "put");
   screen::MouseShow();
-  for (const Tool& tool : kTools)
-    if (toolName == tool.name) tool.run();
+  if (const auto tool = ToolNamed(toolName)) tool();
   screen::MouseHide();
 }
 

@@ -1,0 +1,133 @@
+// filecommand.cpp -- FileCommand: its common start, the browser step and the palette
+// and font commands. The editors' screens are updated through the tool table.
+#include "files/filecommand.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "browser/browser.h"
+#include "files/fontfile.h"
+#include "files/palette.h"
+#include "files/safewrite.h"
+#include "shell/menus.h"
+#include "shell/messages.h"
+#include "shell/panels.h"
+#include "shell/screen/screen.h"
+#include "shell/text.h"
+#include "shell/tools.h"
+
+namespace tilka::files {
+
+namespace {
+
+void Run(const std::function<void()>& step) {
+  if (step) step();
+}
+
+void LoadPaletteCommand() {
+  shell::LastError = "NoFile";
+  shell::MenuState = 0;
+  std::string mask = "*.pal";
+  BrowserStep(mask);
+  if (Cancelled(false)) return;
+  if (!ChosenFileReadable()) return;
+  shell::LastError = "Unsupported";
+  shell::MenuState = 0;
+  LoadPalette(browser::ChosenFile);
+  Run(shell::Tools.colourReadout);
+}
+
+void SavePaletteCommand() {
+  std::string mask = "*.pal";
+  BrowserStep(mask);
+  if (Cancelled(false)) return;
+  if (!WritePaletteText(browser::ChosenFile)) {
+    shell::ShowError();
+    return;
+  }
+  Run(shell::Tools.colourReadout);
+}
+
+// The font editor's status strip: "FontFile: " and the chosen name.
+void FontStatus() {
+  screen::FillBox(30, 1, 280, 9, shell::kPanelFace);
+  shell::DrawText("FontFile: " + browser::ChosenFile, -1, 2, 1);
+}
+
+void SaveFontCommand() {
+  std::string mask = "*.qbf";
+  BrowserStep(mask);
+  if (Cancelled(false)) return;
+  const std::string bytes(EditFont.begin(), EditFont.end());
+  if (!WriteFileReplacing(browser::ChosenFile, bytes)) {
+    shell::ShowError();
+    return;
+  }
+  FontStatus();
+}
+
+void LoadFontCommand() {
+  shell::LastError = "NoFile";
+  shell::MenuState = 0;
+  std::string mask = "*.qbf";
+  BrowserStep(mask);
+  if (Cancelled(false)) return;
+  if (!ChosenFileReadable()) return;
+  LoadEditFont(browser::ChosenFile);
+  if (shell::MenuState == 1) return;
+  FontStatus();
+  Run(shell::Tools.fontLoaded);
+}
+
+void LoadTileCommand() { Run(shell::Tools.loadTile); }
+void SaveTileCommand() { Run(shell::Tools.saveTile); }
+
+struct Command {
+  const char* letters;
+  void (*run)();
+};
+constexpr Command kCommands[] = {
+    {"LP", LoadPaletteCommand}, {"SP", SavePaletteCommand}, {"LF", LoadFontCommand},
+    {"SF", SaveFontCommand},    {"LT", LoadTileCommand},    {"ST", SaveTileCommand},
+};
+
+}  // namespace
+
+void BrowserStep(std::string& mask) {
+  browser::FileBrowser(mask);
+  shell::ScreenStash(50, 40, 0, 0, "put");
+  screen::MouseHide();
+}
+
+bool Cancelled(bool strict) {
+  const std::string& name = browser::ChosenFile;
+  if (name == "Esc") return true;
+  return strict && (name.empty() || shell::MenuState == 1);
+}
+
+bool ChosenFileReadable() {
+  std::error_code ec;
+  std::ifstream in(browser::ChosenFile, std::ios::binary);
+  if (!in || std::filesystem::is_directory(browser::ChosenFile, ec)) shell::ShowError();
+  return shell::MenuState != 1;
+}
+
+void FileCommand(const std::string& command) {
+  if (command.empty() || command.back() != '|') shell::ScreenStash(3, 0, 0, 0, "put");
+  shell::LastError = "BadFile";
+  shell::MenuState = 0;
+  std::string letters = command.substr(0, 2);
+  std::transform(letters.begin(), letters.end(), letters.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  for (const Command& c : kCommands)
+    if (letters == c.letters) {
+      c.run();
+      break;
+    }
+  screen::MouseShow();
+}
+
+}  // namespace tilka::files

@@ -1,0 +1,16 @@
+// safewrite.h -- writing a file so that a failure leaves the old one as it was.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tilka::files {
+
+// Writes `bytes` to a new file beside `fileName` and renames it over the target, so the
+// target is either the old file or the complete new one. False, with the target
+// untouched and nothing left behind, when the name is empty or a directory, the target
+// exists but may not be written, or the new file cannot be written in full. A new file
+// keeps the target's permission bits. Knows no screen: callers report the failure.
+bool WriteFileReplacing(const std::string& fileName, std::string_view bytes);
+
+}  // namespace tilka::files
