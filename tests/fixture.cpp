@@ -1,6 +1,8 @@
 // fixture.cpp -- common set-up for direct tests of the suite's routines.
 #include "tests/fixture.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -29,7 +31,8 @@ void SuiteTest::SetUp() {
   oldDir_ = std::filesystem::current_path();
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   dir_ = std::filesystem::temp_directory_path() /
-         ("tilka-test-" + std::string(info->test_suite_name()) + "-" + info->name());
+         ("tilka-test-" + std::to_string(::getpid()) + "-" + std::string(info->test_suite_name()) + "-" +
+          info->name());
   std::filesystem::remove_all(dir_);
   std::filesystem::create_directories(dir_);
   std::filesystem::current_path(dir_);
