@@ -1,0 +1,206 @@
+// mapfile.cpp -- the map array and the map file's writer and reader (no screen: other
+// programs link them too).
+#include "files/mapfile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace tilka::files {
+
+std::vector<std::int16_t> Map(1, 0);
+std::int16_t Mapx = 20;
+std::int16_t Mapy = 12;
+std::int16_t MapBoundX = 1;
+std::int16_t MapBoundY = 1;
+
+namespace {
+
+bool Inside(int x, int y) { return x >= 1 && y >= 1 && x <= MapBoundX && y <= MapBoundY; }
+
+std::size_t Index(int x, int y) {
+  return static_cast<std::size_t>(x - 1) * static_cast<std::size_t>(MapBoundY) +
+         static_cast<std::size_t>(y - 1);
+}
+
+// A number as the suite writes it to a text file: a leading blank or minus sign, the
+// digits and one trailing blank.
+void AppendNumber(std::string& out, long value) {
+  if (value >= 0) out += ' ';
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
+  out += ' ';
+}
+
+bool IsSeparator(char c) { return c == ' ' || c == ',' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The numbers of a text one by one.
+class Fields {
+ public:
+  explicit Fields(std::string_view text) : text_(text) {}
+  // The next field, empty at the end of the text.
+  std::string_view Next() {
+    while (at_ < text_.size() && IsSeparator(text_[at_])) ++at_;
+    const std::size_t from = at_;
+    while (at_ < text_.size() && !IsSeparator(text_[at_])) ++at_;
+    return text_.substr(from, at_ - from);
+  }
+  // How many more numbers the rest of the text could hold at most.
+  std::size_t MostLeft() const { return (text_.size() - at_) / 2 + 1; }
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+// A field read as a 16-bit integer: optional sign, digits with an optional fraction and
+// exponent (E or D), rounded halves to even. Nothing when it is not such a number.
+std::optional<std::int16_t> FieldValue(std::string_view field) {
+  std::size_t at = 0;
+  const bool negative = !field.empty() && field[0] == '-';
+  if (!field.empty() && (field[0] == '-' || field[0] == '+')) at = 1;
+  // The common case: plain digits.
+  const std::string_view body = field.substr(at);
+  if (!body.empty() && body.size() <= 6 &&
+      std::all_of(body.begin(), body.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    long v = 0;
+    for (char c : body) v = v * 10 + (c - '0');
+    if (negative) v = -v;
+    if (v < -32768 || v > 32767) return std::nullopt;
+    return static_cast<std::int16_t>(v);
+  }
+  // Digits, fraction and exponent, checked by hand so that "inf", "nan" and hex do not pass.
+  std::string number(negative ? "-" : "");
+  std::size_t i = at, digits = 0;
+  for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i, ++digits) number += field[i];
+  if (i < field.size() && field[i] == '.') {
+    number += field[i++];
+    for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i, ++digits) number += field[i];
+  }
+  if (digits == 0) return std::nullopt;
+  if (i < field.size() && (field[i] == 'e' || field[i] == 'E' || field[i] == 'd' || field[i] == 'D')) {
+    number += 'e';
+    ++i;
+    if (i < field.size() && (field[i] == '+' || field[i] == '-')) number += field[i++];
+    std::size_t expDigits = 0;
+    for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i, ++expDigits) number += field[i];
+    if (expDigits == 0) return std::nullopt;
+  }
+  if (i != field.size()) return std::nullopt;
+  double v = 0;
+  const auto result = std::from_chars(number.data(), number.data() + number.size(), v);
+  if (result.ec != std::errc() || !std::isfinite(v)) return std::nullopt;
+  v = std::nearbyint(v);
+  if (v < -32768.0 || v > 32767.0) return std::nullopt;
+  return static_cast<std::int16_t>(v);
+}
+
+}  // namespace
+
+std::int16_t MapCell(int x, int y) { return Inside(x, y) ? Map[Index(x, y)] : 0; }
+
+void SetMapCell(int x, int y, std::int16_t value) {
+  if (Inside(x, y)) Map[Index(x, y)] = value;
+}
+
+void SizeMap(int a, int b) {
+  MapBoundX = static_cast<std::int16_t>(a);
+  MapBoundY = static_cast<std::int16_t>(b);
+  Map.assign(a > 0 && b > 0 ? static_cast<std::size_t>(a) * static_cast<std::size_t>(b) : 0, 0);
+}
+
+void ResizeMap(int a, int b) {
+  const std::vector<std::int16_t> old = std::move(Map);
+  const int oldX = MapBoundX, oldY = MapBoundY;
+  SizeMap(a, b);
+  const int keepX = std::min(a, oldX), keepY = std::min(b, oldY);
+  for (int x = 1; x <= keepX; ++x)
+    for (int y = 1; y <= keepY; ++y)
+      Map[Index(x, y)] = old[static_cast<std::size_t>(x - 1) * static_cast<std::size_t>(oldY) + (y - 1)];
+}
+
+MapData CurrentMap() {
+  MapData m;
+  m.width = Mapx;
+  m.height = Mapy;
+  if (Mapx <= 0 || Mapy <= 0) return m;
+  if (Mapx == MapBoundX && Mapy == MapBoundY) {
+    m.cells = Map;
+    return m;
+  }
+  m.cells.reserve(static_cast<std::size_t>(Mapx) * static_cast<std::size_t>(Mapy));
+  for (int x = 1; x <= Mapx; ++x)
+    for (int y = 1; y <= Mapy; ++y) m.cells.push_back(MapCell(x, y));
+  return m;
+}
+
+void UseMap(MapData map) {
+  MapBoundX = Mapx = map.width;
+  MapBoundY = Mapy = map.height;
+  Map = std::move(map.cells);
+  Map.resize(map.width > 0 && map.height > 0 ? static_cast<std::size_t>(map.width) * map.height : 0, 0);
+}
+
+std::string FormatMapFile(std::int16_t width, std::int16_t height, std::span<const std::int16_t> cells) {
+  std::string out;
+  const std::size_t count = width > 0 && height > 0 ? static_cast<std::size_t>(width) * height : 0;
+  out.reserve(20 + 8 * count);
+  AppendNumber(out, width);
+  // The comma of the print list: on to the next 14-column zone.
+  out.append(14 - out.size() % 14, ' ');
+  AppendNumber(out, height);
+  out += "\r\n";
+  for (std::size_t i = 0; i < count; ++i) {
+    AppendNumber(out, i < cells.size() ? cells[i] : 0);
+    out += "\r\n";
+  }
+  return out;
+}
+
+MapRead ParseMapFile(std::string_view text) {
+  MapRead result;
+  Fields fields(text);
+  std::int16_t sizes[2] = {0, 0};
+  for (std::int16_t& size : sizes) {
+    const std::string_view field = fields.Next();
+    if (field.empty()) {
+      result.error = MapError::EndsEarly;
+      return result;
+    }
+    const auto v = FieldValue(field);
+    if (!v) {
+      result.error = MapError::NotANumber;
+      return result;
+    }
+    size = *v;
+  }
+  if (sizes[0] < 1 || sizes[1] < 1 || sizes[0] > kMapMaxSide || sizes[1] > kMapMaxSide) {
+    result.error = MapError::BadSize;
+    return result;
+  }
+  const std::size_t count = static_cast<std::size_t>(sizes[0]) * static_cast<std::size_t>(sizes[1]);
+  std::vector<std::int16_t> cells;
+  // Room only for as many cells as the rest of the text can hold.
+  cells.reserve(std::min(count, fields.MostLeft()));
+  while (cells.size() < count) {
+    const std::string_view field = fields.Next();
+    if (field.empty()) {
+      result.error = MapError::EndsEarly;
+      return result;
+    }
+    const auto v = FieldValue(field);
+    if (!v) {
+      result.error = MapError::NotANumber;
+      return result;
+    }
+    cells.push_back(*v);
+  }
+  result.map.width = sizes[0];
+  result.map.height = sizes[1];
+  result.map.cells = std::move(cells);
+  return result;
+}
+
+}  // namespace tilka::files
