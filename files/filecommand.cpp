@@ -12,6 +12,7 @@
 #include "files/fontfile.h"
 #include "files/palette.h"
 #include "files/safewrite.h"
+#include "files/textnumbers.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/panels.h"
@@ -61,7 +62,10 @@ void SaveFontCommand() {
   std::string mask = "*.qbf";
   BrowserStep(mask);
   if (Cancelled(false)) return;
-  const std::string bytes(EditFont.begin(), EditFont.end());
+  // The font goes over the first 732 bytes; a longer file keeps the rest of its bytes.
+  std::string bytes(EditFont.begin(), EditFont.end());
+  if (auto old = ReadWholeFile(browser::ChosenFile); old && old->size() > bytes.size())
+    bytes += old->substr(bytes.size());
   if (!WriteFileReplacing(browser::ChosenFile, bytes)) {
     shell::ShowError();
     return;

@@ -1,0 +1,191 @@
+// fonteditor.cpp -- the font editor's start, its File menu, keys and step buttons.
+#include "font/fonteditor.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "files/filecommand.h"
+#include "files/fontfile.h"
+#include "font/fontpreview.h"
+#include "font/glyphgrid.h"
+#include "shell/fade.h"
+#include "shell/help.h"
+#include "shell/menus.h"
+#include "shell/panels.h"
+#include "shell/screen/screen.h"
+#include "shell/startup.h"
+
+namespace tilka::font {
+
+namespace {
+
+constexpr int kFirstCode = 32;
+constexpr int kLastCode = 122;
+
+// What the main loop does after a step.
+enum class Next { Poll, Top, Leave };
+
+// A new, empty font on a freshly drawn screen. From the File menu its drop-down is put
+// back first.
+void Start(bool fromMenu) {
+  if (fromMenu) shell::ScreenStash(3, 0, 0, 0, "put");
+  files::EditFont.fill(0);
+  GlyphCol = 0;
+  GlyphRow = 0;
+  DrawFontEditorScreen();
+  ShowGlyph('A');
+  MoveGlyphCursor(0, 0);
+  shell::Fade("in", 5);
+}
+
+void StepCharacter(int step) {
+  int code = GlyphCode + step;
+  if (code < kFirstCode) code = kLastCode;
+  if (code > kLastCode) code = kFirstCode;
+  ShowGlyph(code);
+}
+
+enum class Item { NewFont, LoadFont, SaveFont, Preview, Exit };
+struct MenuBand {
+  int yMin, yMax;
+  const char* label;
+  int y;
+  Item item;
+};
+// The File menu's items, tested in this order: the upper item wins a shared row.
+constexpr MenuBand kMenu[] = {
+    {.yMin = 13, .yMax = 24, .label = "New Font", .y = 14, .item = Item::NewFont},
+    {.yMin = 23, .yMax = 34, .label = "Load Font", .y = 24, .item = Item::LoadFont},
+    {.yMin = 33, .yMax = 44, .label = "Save Font", .y = 34, .item = Item::SaveFont},
+    {.yMin = 43, .yMax = 54, .label = "Preview Font", .y = 44, .item = Item::Preview},
+    {.yMin = 56, .yMax = 67, .label = "Exit Font", .y = 57, .item = Item::Exit},
+};
+
+Next RunItem(Item item) {
+  switch (item) {
+    case Item::NewFont:
+      Start(true);
+      return Next::Top;
+    case Item::LoadFont:
+      files::FileCommand("LF");
+      return Next::Top;
+    case Item::SaveFont:
+      files::FileCommand("SF");
+      return Next::Top;
+    case Item::Preview:
+      FontPreview();
+      return Next::Top;
+    case Item::Exit: {
+      std::error_code ec;
+      std::filesystem::current_path(shell::HomeDir, ec);
+      shell::Fade("Out", 5);
+      return Next::Leave;
+    }
+  }
+  return Next::Poll;
+}
+
+// The "Font" label was pressed: the File menu, or leaving when the button is released
+// away from the bar. Next::Poll when the pointer left the menu and the key is handled.
+Next FileMenu() {
+  while (screen::MouseButtons == 1) screen::MouseStatus();
+  if (screen::MouseX > 46 && screen::MouseY > 11) return Next::Leave;
+  int x = 3;
+  shell::DropDown(shell::MenuItems[3], x, 4);
+  for (;;) {
+    for (const MenuBand& band : kMenu) {
+      if (screen::MouseY < band.yMin || screen::MouseY > band.yMax) continue;
+      shell::HighlightItem(band.label, 4, band.y);
+      if (screen::MouseButtons == 1) return RunItem(band.item);
+      break;
+    }
+    screen::MouseStatus();
+    const bool inside = screen::MouseX >= shell::DropLeft && screen::MouseX <= shell::DropLeft + 78 &&
+                        screen::MouseY >= 11 && screen::MouseY <= shell::DropBottom;
+    if (!inside) break;
+  }
+  shell::ScreenStash(shell::DropLeft, 0, 0, 0, "put");
+  return Next::Poll;
+}
+
+bool Inside(int x1, int y1, int x2, int y2) {
+  return screen::MouseX > x1 && screen::MouseX < x2 && screen::MouseY > y1 && screen::MouseY < y2;
+}
+
+// The key table; keys that none of its rows take leave the step buttons to the mouse.
+Next HandleKey(const std::string& k) {
+  if (k == "\x1b") return Next::Leave;
+  if (k == std::string("\0K", 2)) {
+    MoveGlyphCursor(GlyphCol - 1, GlyphRow);
+  } else if (k == std::string("\0M", 2)) {
+    MoveGlyphCursor(GlyphCol + 1, GlyphRow);
+  } else if (k == std::string("\0H", 2)) {
+    MoveGlyphCursor(GlyphCol, GlyphRow - 1);
+  } else if (k == std::string("\0P", 2)) {
+    MoveGlyphCursor(GlyphCol, GlyphRow + 1);
+  } else if (k == " ") {
+    ToggleGlyphBit(GlyphCode, GlyphCol, GlyphRow);
+    ShowGlyph(GlyphCode);
+  } else if (k == "4" || k == "V") {
+    StepCharacter(-1);
+  } else if (k == "6" || k == "B") {
+    StepCharacter(+1);
+  } else if (k == "N") {
+    Start(false);
+    return Next::Top;
+  } else if (k == "S") {
+    files::FileCommand("SF|");
+  } else if (k == "L") {
+    files::FileCommand("LF|");
+  } else if (screen::MouseButtons == 1 && Inside(32, 120, 45, 132)) {
+    StepCharacter(-1);
+    shell::PressButton(33, 121, 44, 131);
+  } else if (screen::MouseButtons == 1 && Inside(65, 120, 78, 132)) {
+    StepCharacter(+1);
+    shell::PressButton(66, 121, 77, 131);
+  }
+  return Next::Poll;
+}
+
+}  // namespace
+
+void FontEditor() {
+  Start(false);
+  for (;;) {
+    screen::MouseReset();
+    screen::MouseShow();
+    Next next = Next::Poll;
+    while (next == Next::Poll) {
+      std::string k = screen::ReadKey();
+      screen::MouseStatus();
+      if (screen::MouseX < 46 && screen::MouseY < 11 && screen::MouseButtons == 1) {
+        next = FileMenu();
+        if (next != Next::Poll) break;
+      }
+      if (screen::MouseX > 285 && screen::MouseX < 312 && screen::MouseY < 11 && screen::MouseButtons != 0)
+        shell::ShowHelp("Glyphsmith");
+      std::transform(k.begin(), k.end(), k.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+      next = HandleKey(k);
+      if (k == "M") {
+        screen::MouseReset();
+        screen::MouseRange(0, 640, 0, 200);
+        screen::MouseShow();
+        screen::MouseSetPos(320, 100);
+      }
+    }
+    if (next == Next::Leave) return;
+  }
+}
+
+void ResetFontStartValues() {
+  GlyphCol = 0;
+  GlyphRow = 0;
+}
+
+void ShowLoadedFont() { ShowGlyph('A'); }
+
+}  // namespace tilka::font

@@ -1,0 +1,276 @@
+// font_test.cpp -- Glyphsmith end to end: editing bits, stepping characters, the three
+// ways out, loading and saving fonts, and the text preview.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "browser/browser.h"
+#include "files/fontfile.h"
+#include "font/glyphgrid.h"
+#include "shell/screen/replay.h"
+#include "shell/text.h"
+#include "tests/fixture.h"
+
+namespace tilka::test {
+namespace {
+
+namespace fs = std::filesystem;
+using screen::replay::ReplayResult;
+using Frame = std::vector<std::uint8_t>;
+
+int At(const Frame& f, int x, int y) { return f.at(std::size_t(y * 320 + x)); }
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The text drawn at (x, y) in the code font (see fixture.h) in colour ink.
+std::string ReadText(const Frame& f, int x, int y, int ink) {
+  std::string text;
+  for (; x + 5 < 320 && At(f, x, y + 2) == ink; x += 6) {
+    int code = At(f, x, y + 1) == ink ? 64 : 0;
+    for (int b = 0; b < 6; ++b)
+      if (At(f, x + b, y) == ink) code |= 1 << b;
+    text.push_back(static_cast<char>(code));
+  }
+  return text;
+}
+
+// From the welcome box into the font editor.
+const char* kIntoGlyphsmith =
+    "key Enter\n"
+    "wait 300\n"
+    "click 10 5\n"
+    "click 10 25\n"
+    "wait 500\n";
+
+// A quick click in the browser's name field, then a name typed into it.
+std::string TypeName(const std::string& name) {
+  return "hold 20\nclick 100 55\nwait 200\ntype " + name + "\nkey Enter\nwait 200\nhold 200\n";
+}
+// A held press on file row k of the browser: chooses that file.
+std::string ChooseRow(int k) {
+  return "hold 300\nclick 80 " + std::to_string(73 + 10 * k) + "\nwait 200\nhold 200\n";
+}
+
+class GlyphsmithTest : public ::testing::Test {
+ protected:
+  // Runs the script in a fresh home whose interface font is the code font, so that
+  // captions can be read off the screen.
+  ReplayResult Run(const std::string& script) {
+    UseCodeFont();
+    std::ofstream(home_.dir() / "tilka.qbf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(files::UiFont.data()), files::kFontBytes);
+    ReplayResult r = screen::replay::RunReplay(script, home_.dir(), {}, {.writeFiles = false});
+    EXPECT_EQ(r.status, 0) << r.message;
+    return r;
+  }
+  static Frame Dump(const ReplayResult& r, const std::string& name) {
+    const auto& d = r.dumps.at(name);
+    return Frame(d.begin(), d.begin() + 64000);
+  }
+  // Colour of grid cell (col, row).
+  static int Cell(const Frame& f, int col, int row) { return At(f, 16 + 11 * col, 29 + 11 * row); }
+
+  screen::replay::TempHome home_{TILKA_SUITE_DIR};
+};
+
+TEST_F(GlyphsmithTest, OpensOnAnEmptyFontShowingA) {
+  auto r = Run(std::string(kIntoGlyphsmith) + "dump editor\n");
+  const Frame f = Dump(r, "editor");
+  for (int row = 0; row < 8; ++row)
+    for (int col = 0; col < 8; ++col) ASSERT_EQ(Cell(f, col, row), 0) << col << "," << row;
+  for (int y = 64; y < 72; ++y)
+    for (int x = 176; x < 184; ++x) EXPECT_EQ(At(f, x, y), 0);  // the sample, all clear
+  EXPECT_EQ(At(f, 12, 25), 4);                                  // the cursor around cell (0, 0)
+  EXPECT_EQ(At(f, 11, 24), 20);                                 // grid lines
+  EXPECT_EQ(At(f, 99, 112), 20);
+  EXPECT_EQ(At(f, 0, 0), 27);  // the menu bar
+  EXPECT_EQ(ReadText(f, 5, 2, 227).substr(0, 4), "Font");
+  EXPECT_EQ(ReadText(f, 170, 85, 192), "ASCII Code:");
+  EXPECT_EQ(ReadText(f, 36, 123, 1), "<");
+  EXPECT_EQ(font::GlyphCode, 65);
+  int lit = 0;  // the code 65 in the display's own set, colour 15
+  for (int y = 96; y < 104; ++y)
+    for (int x = 200; x < 216; ++x) lit += At(f, x, y) == 15;
+  EXPECT_GT(lit, 10);
+  EXPECT_NE(r.dumps.at("editor")[64000 + 24 * 3], 0);  // faded in
+}
+
+TEST_F(GlyphsmithTest, ArrowsWrapAndSpaceTogglesTheBitUnderTheCursor) {
+  auto r = Run(std::string(kIntoGlyphsmith) +
+               "key Space\n"                                 // (0, 0) of "A": byte 264 bit 0
+               "key Left\n"                                  // column 0 -> 7
+               "key Space\n"                                 // byte 264 bit 7
+               "key Up\n"                                    // row 0 -> 7
+               "key Space\n"                                 // byte 271 bit 7
+               "key Down\nkey Down\nkey Right\nkey Right\n"  // (1, 1)
+               "key Space\nkey Space\n"                      // twice: unchanged
+               "dump edited\n");
+  EXPECT_EQ(files::EditFont[264], 129);
+  EXPECT_EQ(files::EditFont[271], 128);
+  EXPECT_EQ(files::EditFont[265], 0);
+  EXPECT_EQ(font::GlyphCol, 1);
+  EXPECT_EQ(font::GlyphRow, 1);
+  const Frame f = Dump(r, "edited");
+  EXPECT_EQ(Cell(f, 0, 0), 1);
+  EXPECT_EQ(Cell(f, 7, 0), 1);
+  EXPECT_EQ(Cell(f, 7, 7), 1);
+  EXPECT_EQ(Cell(f, 1, 1), 0);
+  EXPECT_EQ(At(f, 176, 64), 1);  // the sample at actual size
+  EXPECT_EQ(At(f, 183, 64), 1);
+  EXPECT_EQ(At(f, 177, 64), 0);
+  EXPECT_EQ(At(f, 23, 36), 4);  // the cursor box around (1, 1)
+  EXPECT_EQ(At(f, 12, 25), 0);  // and no longer around (0, 0)
+}
+
+TEST_F(GlyphsmithTest, CharacterStepsWrapBetween32And122) {
+  struct Case {
+    std::string keys;
+    int code;
+  } cases[] = {
+      {"type 4\n", 64},
+      {"type V6B\n", 66},
+      {"type 4444444444444\ntype 4444444444444\ntype 4444444\n", 32},
+      {"type 4444444444444\ntype 4444444444444\ntype 44444444\n", 122},
+      {"type 6666666666666\ntype 6666666666666\ntype 6666666666666\ntype 6666666666666\ntype 666666\n", 32},
+      {"hold 100\nclick 38 125\nwait 300\n", 64},  // the "<" step button
+      {"hold 100\nclick 70 125\nwait 300\n", 66},  // the ">" step button
+  };
+  for (const Case& c : cases) {
+    Run(std::string(kIntoGlyphsmith) + c.keys);
+    EXPECT_EQ(font::GlyphCode, c.code) << c.keys;
+  }
+}
+
+TEST_F(GlyphsmithTest, AnEditedGlyphIsSavedByteForByte) {
+  auto r = Run(std::string(kIntoGlyphsmith) +
+               "key Space\nkey Right\nkey Space\nkey Down\nkey Space\nkey 6\nkey Space\n" +
+               "key S\nwait 300\n" + TypeName("mine.qbf") + "dump saved\n");
+  std::string want(732, '\0');
+  want[264] = 3;
+  want[265] = 2;
+  want[273] = 2;  // "B", row 1, column 1
+  EXPECT_EQ(Slurp(home_.dir() / "mine.qbf"), want);
+  EXPECT_EQ(ReadText(Dump(r, "saved"), shell::CentredX(18), 2, 1), "FontFile: mine.qbf");
+}
+
+TEST_F(GlyphsmithTest, SavingOverALongerFileKeepsItsTail) {
+  std::ofstream(home_.dir() / "long.qbf", std::ios::binary) << std::string(1000, 'x');
+  Run(std::string(kIntoGlyphsmith) + "key Space\nkey S\nwait 300\n" + TypeName("long.qbf"));
+  const std::string f = Slurp(home_.dir() / "long.qbf");
+  ASSERT_EQ(f.size(), 1000u);
+  EXPECT_EQ(f[264], 1);
+  EXPECT_EQ(f.substr(0, 264), std::string(264, '\0'));
+  EXPECT_EQ(f.substr(732), std::string(268, 'x'));
+}
+
+TEST_F(GlyphsmithTest, ASaveThatCannotBeWrittenShowsTheBoxAndKeepsWhatWasThere) {
+  // A directory in the way of the name: the write fails, the directory stays whole.
+  fs::create_directory(home_.dir() / "taken.qbf");
+  std::ofstream(home_.dir() / "taken.qbf" / "inside", std::ios::binary) << "keep";
+  auto r = Run(std::string(kIntoGlyphsmith) + "key Space\ndump before\nkey S\nwait 300\n" +
+               TypeName("taken.qbf") + "dump box\nkey x\nwait 100\ndump after\n");
+  EXPECT_EQ(At(Dump(r, "box"), 61, 68), 27);  // the error box
+  EXPECT_EQ(Dump(r, "after"), Dump(r, "before"));
+  EXPECT_EQ(Slurp(home_.dir() / "taken.qbf" / "inside"), "keep");
+  const auto count = [](const fs::path& d) {
+    return std::distance(fs::directory_iterator(d), fs::directory_iterator());
+  };
+  EXPECT_EQ(count(home_.dir()), count(TILKA_SUITE_DIR) + 1);  // nothing left behind
+}
+
+TEST_F(GlyphsmithTest, LoadingTheSampleFontShowsItsA) {
+  auto r = Run(std::string(kIntoGlyphsmith) + "key 6\nkey L\nwait 300\n" + ChooseRow(0) + "dump loaded\n");
+  const std::string sample = Slurp(home_.dir() / "sample.qbf");
+  ASSERT_EQ(sample.size(), 732u);
+  EXPECT_TRUE(std::equal(sample.begin(), sample.end(), files::EditFont.begin()));
+  EXPECT_EQ(font::GlyphCode, 65);
+  const Frame f = Dump(r, "loaded");
+  int set = 0;
+  for (int row = 0; row < 8; ++row)
+    for (int col = 0; col < 8; ++col) {
+      const bool bit = (std::uint8_t(sample[264 + row]) >> col) & 1;
+      set += bit;
+      ASSERT_EQ(Cell(f, col, row), bit ? 1 : 0) << col << "," << row;
+      ASSERT_EQ(At(f, 176 + col, 64 + row), bit ? 1 : 0);
+    }
+  EXPECT_GT(set, 8);
+  EXPECT_EQ(ReadText(f, shell::CentredX(20), 2, 1), "FontFile: sample.qbf");
+}
+
+TEST_F(GlyphsmithTest, FontFilesThatAreShortOrMissingLeaveTheFontAsItWas) {
+  std::ofstream(home_.dir() / "short.qbf", std::ios::binary) << std::string(731, char(0xFF));
+  std::ofstream(home_.dir() / "long.qbf", std::ios::binary)
+      << std::string(732, char(0x11)) << std::string(50, 'z');
+  // Rows in name order: long.qbf, sample.qbf, short.qbf, tilka.qbf.
+  Run(std::string(kIntoGlyphsmith) + "key Space\nkey L\nwait 300\n" + ChooseRow(2) + "key x\nwait 200\n");
+  EXPECT_EQ(files::EditFont[264], 1);
+  EXPECT_EQ(files::EditFont[0], 0);
+  Run(std::string(kIntoGlyphsmith) + "key L\nwait 300\n" + ChooseRow(0));
+  files::FontData elevens;
+  elevens.fill(0x11);
+  EXPECT_EQ(files::EditFont, elevens);
+  // A typed name that does not exist: "File Not Found", nothing changed.
+  auto r = Run(std::string(kIntoGlyphsmith) + "key Space\nkey L\nwait 300\n" + TypeName("none.qbf") +
+               "dump box\nkey x\n");
+  EXPECT_EQ(At(Dump(r, "box"), 61, 68), 27);
+  EXPECT_EQ(files::EditFont[264], 1);
+}
+
+TEST_F(GlyphsmithTest, PreviewDrawsTypedTextInTheEditedFontAndRestoresTheScreen) {
+  const std::string intoPreview = std::string(kIntoGlyphsmith) + "key L\nwait 300\n" + ChooseRow(0) +
+                                  "dump before\nclick 10 5\nwait 300\nclick 10 46\nwait 300\n";
+  auto r = Run(intoPreview + "type +AB\nkey Enter\nwait 200\ndump shown\nkey x\nwait 200\ndump after\n");
+  const Frame shown = Dump(r, "shown");
+  EXPECT_EQ(At(shown, 5, 115), 27);  // the panel
+  const auto& font = files::EditFont;
+  int drawn = 0;
+  for (int ch = 0; ch < 2; ++ch)
+    for (int row = 0; row < 8; ++row)
+      for (int col = 0; col < 6; ++col) {
+        const bool bit = (font[(65 + ch - 32) * 8 + row] >> col) & 1;
+        drawn += bit;
+        if (bit) {
+          ASSERT_EQ(At(shown, 11 + 6 * ch + col, 156 + row), 252 - row) << ch << " " << row << " " << col;
+        }
+      }
+  EXPECT_GT(drawn, 10);
+  EXPECT_EQ(Dump(r, "after"), Dump(r, "before"));
+  EXPECT_EQ(browser::ChosenFile, "+AB");
+
+  auto plain = Run(intoPreview + "type Hi\nkey Enter\nwait 200\ndump shown\nkey x\n");
+  int fours = 0;
+  const Frame p = Dump(plain, "shown");
+  for (int y = 156; y < 164; ++y)
+    for (int x = 11; x < 30; ++x) fours += At(p, x, y) == 4;
+  EXPECT_GT(fours, 4);
+
+  auto esc = Run(intoPreview + "type abc\nkey Esc\nwait 200\ndump after\n");
+  EXPECT_EQ(Dump(esc, "after"), Dump(esc, "before"));
+}
+
+TEST_F(GlyphsmithTest, ThreeWaysOutBackToTheDesktop) {
+  struct Case {
+    const char* how;
+    std::string keys;
+  } cases[] = {
+      {"Esc", "key Esc\n"},
+      {"Exit Font", "click 10 5\nwait 300\nclick 10 60\n"},
+      {"released away from the label", "drag 10 5 100 100\n"},
+  };
+  for (const Case& c : cases) {
+    auto r = Run(std::string("key Enter\nwait 300\ndump desktop\n") + "click 10 5\nclick 10 25\nwait 500\n" +
+                 c.keys + "wait 600\ndump back\n");
+    EXPECT_EQ(Dump(r, "back"), Dump(r, "desktop")) << c.how;
+  }
+}
+
+}  // namespace
+}  // namespace tilka::test
