@@ -1,6 +1,9 @@
 // suite_tools.cpp -- which routine of which editor stands behind each entry point.
 #include "app/suite_tools.h"
 
+#include "draw/editor.h"
+#include "draw/paleditor.h"
+#include "draw/tileeditor.h"
 #include "font/fonteditor.h"
 
 namespace tilka::app {
@@ -10,6 +13,11 @@ shell::ToolTable SuiteTools() {
   t.fontEditor = font::FontEditor;
   t.resetStartValues.push_back(font::ResetFontStartValues);
   t.fontLoaded = font::ShowLoadedFont;
+  t.tileEditor = draw::TileEditor;
+  t.resetStartValues.push_back(draw::ResetStartValues);
+  t.colourReadout = [] {
+    if (draw::Visiting) draw::ShowColorValues(1);
+  };
   return t;
 }
 

@@ -138,7 +138,7 @@ TEST(WholeSuite, ReelcrafterShowsThePlaceholderAndComesBack) {
 }
 
 TEST(WholeSuite, ToolsStillToComeFadeOutAndRebuildTheDesktop) {
-  for (int itemY : {15, 35}) {
+  for (int itemY : {35}) {
     auto r = RunScript(std::string(kToDesktop) + "dump desktop\nclick 10 5\nclick 10 " + std::to_string(itemY) +
                  "\nwait 300\ndump back\n");
     ASSERT_EQ(r.status, 0) << r.message;

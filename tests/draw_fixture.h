@@ -1,0 +1,87 @@
+// draw_fixture.h -- scripts that run the whole suite into the tile editor, and reading
+// its screen: the tests of the tile editor share them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/screen/replay.h"
+
+namespace tilka::test::draw {
+
+using Frame = std::vector<std::uint8_t>;
+using screen::replay::ReplayResult;
+
+// Passes the welcome box and opens Window > Tile Editor; the editor has faded in.
+inline const char* kToEditor =
+    "key Enter\n"
+    "wait 300\n"
+    "click 10 5\n"
+    "click 10 15\n"
+    "wait 600\n";
+
+// Runs `script` in a fresh home holding the suite's files; `prepare` may add files.
+inline ReplayResult RunSuite(const std::string& script,
+                             const std::function<void(const std::filesystem::path&)>& prepare = {}) {
+  screen::replay::TempHome home(TILKA_SUITE_DIR);
+  if (prepare) prepare(home.dir());
+  screen::replay::ReplayOptions options;
+  options.writeFiles = false;
+  return screen::replay::RunReplay(script, home.dir(), {}, options);
+}
+
+// The editor, then `script`.
+inline ReplayResult RunEditor(const std::string& script,
+                              const std::function<void(const std::filesystem::path&)>& prepare = {}) {
+  return RunSuite(std::string(kToEditor) + script, prepare);
+}
+
+// The pixels of a dump line.
+inline Frame Pixels(const ReplayResult& r, const std::string& name) {
+  const auto& d = r.dumps.at(name);
+  return Frame(d.begin(), d.begin() + screen::kPixels);
+}
+// The DAC entry of a dump line.
+inline screen::Rgb DacOf(const ReplayResult& r, const std::string& name, int colour) {
+  const auto& d = r.dumps.at(name);
+  const std::size_t at = screen::kPixels + 3 * static_cast<std::size_t>(colour);
+  return {d.at(at), d.at(at + 1), d.at(at + 2)};
+}
+inline int At(const Frame& f, int x, int y) { return f.at(static_cast<std::size_t>(y * 320 + x)); }
+
+// The tile at actual size in the preview (16 x 16 unless given), row by row.
+inline std::vector<int> Tile(const Frame& f, int w = 16, int h = 16) {
+  std::vector<int> t;
+  for (int j = 1; j <= h; ++j)
+    for (int i = 1; i <= w; ++i) t.push_back(At(f, 136 + i, 13 + j));
+  return t;
+}
+// Tile pixel (i, j) from 1.
+inline int TilePixel(const Frame& f, int i, int j) { return At(f, 136 + i, 13 + j); }
+// The inside of grid cell (i, j) at 16 x 16 shows one colour, which this returns (-1
+// when the cell's inside is not of one colour).
+inline int Cell16(const Frame& f, int i, int j) {
+  const int x0 = 6 + (i - 1) * 8, y0 = 14 + (j - 1) * 8;
+  const int c = At(f, x0, y0);
+  for (int y = y0; y <= y0 + 6; ++y)
+    for (int x = x0; x <= x0 + 6; ++x)
+      if (At(f, x, y) != c) return -1;
+  return c;
+}
+// The screen point in the middle of grid cell (i, j) at 16 x 16.
+inline std::string CellPoint(int i, int j) {
+  return std::to_string(8 * i + 1) + " " + std::to_string(8 * j + 9);
+}
+
+// Every grid cell shows its preview pixel (16 x 16).
+inline void ExpectGridMatchesPreview(const Frame& f) {
+  for (int j = 1; j <= 16; ++j)
+    for (int i = 1; i <= 16; ++i) ASSERT_EQ(Cell16(f, i, j), TilePixel(f, i, j)) << "cell " << i << "," << j;
+}
+
+}  // namespace tilka::test::draw
