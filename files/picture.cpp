@@ -29,11 +29,6 @@ std::optional<std::string> ReadData(const std::string& fileName, std::size_t tar
 
 }  // namespace
 
-std::optional<std::size_t> PictureLength(const std::string& bytes) {
-  if (bytes.size() < kPictureHeader || static_cast<std::uint8_t>(bytes[0]) != kPictureMark) return std::nullopt;
-  return static_cast<std::size_t>(static_cast<std::uint8_t>(bytes[5]) | (static_cast<std::uint8_t>(bytes[6]) << 8));
-}
-
 bool PictureLoad(const std::string& fileName, screen::WordArray& target) {
   auto data = ReadData(fileName, target.size() * 2);
   if (!data) return false;
@@ -58,7 +53,8 @@ bool PictureSave(const std::string& fileName, const screen::WordArray& source, s
   // Segment and offset: no reader uses them.
   bytes[5] = static_cast<char>(n & 0xFF);
   bytes[6] = static_cast<char>(n >> 8);
-  for (std::size_t i = 0; i < n; ++i) bytes[kPictureHeader + i] = static_cast<char>(screen::ArrayByte(source, i));
+  for (std::size_t i = 0; i < n; ++i)
+    bytes[kPictureHeader + i] = static_cast<char>(screen::ArrayByte(source, i));
   if (!WriteFileReplacing(fileName, std::string_view(bytes.data(), bytes.size()))) {
     shell::ShowError();
     return false;

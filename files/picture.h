@@ -6,16 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "files/picturebytes.h"
 #include "shell/screen/screen.h"
 
 namespace tilka::files {
-
-constexpr std::uint8_t kPictureMark = 0xFD;
-constexpr std::size_t kPictureHeader = 7;
-
-// The data length n of a picture-save file's bytes; nothing when they do not begin with
-// the mark and a whole header.
-std::optional<std::size_t> PictureLength(const std::string& bytes);
 
 // Copies the data bytes of a picture-save file into the target from its first byte on,
 // at most as many as the target holds; the rest of the target is kept. A missing file

@@ -1,0 +1,26 @@
+// picturebytes.cpp -- the picture-save header, read and written.
+#include "files/picturebytes.h"
+
+#include <algorithm>
+
+namespace tilka::files {
+
+std::optional<std::size_t> PictureLength(std::string_view bytes) {
+  if (bytes.size() < kPictureHeader || static_cast<std::uint8_t>(bytes[0]) != kPictureMark)
+    return std::nullopt;
+  return static_cast<std::size_t>(static_cast<std::uint8_t>(bytes[5]) |
+                                  (static_cast<std::uint8_t>(bytes[6]) << 8));
+}
+
+std::string PictureFileBytes(std::string_view data) {
+  const std::size_t n = std::min(data.size(), kPictureMaxData);
+  std::string bytes(kPictureHeader, '\0');
+  bytes[0] = static_cast<char>(kPictureMark);
+  // Segment and offset: no reader uses them.
+  bytes[5] = static_cast<char>(n & 0xFF);
+  bytes[6] = static_cast<char>(n >> 8);
+  bytes.append(data.substr(0, n));
+  return bytes;
+}
+
+}  // namespace tilka::files

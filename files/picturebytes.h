@@ -1,0 +1,26 @@
+// picturebytes.h -- the bytes of picture-save files, with no file or screen access: a
+// 7-byte header (0xFD, segment, offset, length n) and n data bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tilka::files {
+
+constexpr std::uint8_t kPictureMark = 0xFD;
+constexpr std::size_t kPictureHeader = 7;
+// The most data bytes a header can declare.
+constexpr std::size_t kPictureMaxData = 0xFFFF;
+
+// The data length n of a picture-save file's bytes; nothing when they do not begin with
+// the mark and a whole header.
+std::optional<std::size_t> PictureLength(std::string_view bytes);
+
+// A whole picture-save file holding `data` (at most kPictureMaxData bytes are kept);
+// segment and offset are 0.
+std::string PictureFileBytes(std::string_view data);
+
+}  // namespace tilka::files

@@ -1,0 +1,289 @@
+// tilefile_test.cpp -- the tile forms as bytes: tile and mask files, number dumps, ZUZED
+// pixel text, sheets, and refusing damaged files.
+#include "files/tilefile.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+#include "files/picturebytes.h"
+
+namespace tilka::test {
+namespace {
+
+using files::TileError;
+using files::TileForm;
+using files::TileImage;
+
+// A w x h picture whose pixel (x, y) is (x + 7y + seed) mod 256, so every place differs.
+TileImage Pattern(int w, int h, int seed = 1) {
+  TileImage t{.width = w, .height = h, .pixels = std::vector<std::uint8_t>(std::size_t(w * h))};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) t.pixels[std::size_t(y * w + x)] = std::uint8_t((x + 7 * y + seed) % 256);
+  return t;
+}
+
+std::string Words(std::initializer_list<std::uint16_t> words) {
+  std::string s;
+  for (auto w : words) {
+    s.push_back(char(w & 0xFF));
+    s.push_back(char(w >> 8));
+  }
+  return s;
+}
+
+// ZUZED text: w, h, a, then the colours column by column.
+std::string PixelText(const TileImage& t, int a) {
+  std::ostringstream s;
+  s << t.width << "," << t.height << "\r\n" << a << "\r\n";
+  for (int x = 0; x < t.width; ++x)
+    for (int y = 0; y < t.height; ++y) s << int(t.At(x, y)) << "\r\n";
+  return s.str();
+}
+
+// A number dump of an image's block: w, h, m, words 0..m.
+std::string Dump(const TileImage& t) {
+  const auto words = files::ImageToBlock(t);
+  std::ostringstream s;
+  s << " " << t.width << " " << t.height << " " << words.size() - 1 << "\r\n";
+  for (auto w : words) s << " " << w << " \r\n";
+  return s.str();
+}
+
+std::string SheetBytes(int side, int last = 69, std::size_t cut = 0) {
+  std::string s = Words({std::uint16_t(last), std::uint16_t(side), std::uint16_t(side)});
+  for (int k = 0; k < 70 * side * side; ++k) s += Words({std::uint16_t(k % 251)});
+  return s.substr(0, s.size() - cut);
+}
+
+TEST(TileFile, SavedTileIsHeaderBlockAndSixZeros) {
+  const std::string f = files::FormatTileFile(Pattern(16, 16));
+  ASSERT_EQ(f.size(), 273u);
+  EXPECT_EQ(files::PictureLength(f), 266u);
+  EXPECT_EQ(f.substr(7, 4), Words({128, 16}));
+  EXPECT_EQ(std::uint8_t(f[11]), 1);       // pixel (0, 0)
+  EXPECT_EQ(std::uint8_t(f[11 + 17]), 9);  // pixel (1, 1)
+  EXPECT_EQ(f.substr(267), std::string(6, '\0'));
+  EXPECT_EQ(files::FormatTileFile(Pattern(2, 2)).size(), 21u);
+  EXPECT_EQ(files::FormatTileFile(Pattern(60, 60)).size(), 3617u);
+}
+
+TEST(TileFile, PictureTileLoadsIntoTheEditorsBlockAndDecodesByItsHeader) {
+  const TileImage t = Pattern(5, 3);
+  const std::string f = files::FormatTileFile(t);
+  const auto r = files::ReadPictureTile(f);
+  ASSERT_EQ(r.error, TileError::None);
+  ASSERT_EQ(r.words.size(), files::kTileLoadWords);
+  EXPECT_EQ(r.words[0], 40);
+  EXPECT_EQ(r.words[1], 3);
+  EXPECT_EQ(files::BlockToImage(r.words).image, t);
+  EXPECT_EQ(files::ReadPictureImage(f).image, t);
+
+  // A declared length beyond the block: only 7,302 bytes are taken.
+  std::string big = files::PictureFileBytes(std::string(9000, char(3)));
+  const auto rb = files::ReadPictureTile(big);
+  ASSERT_EQ(rb.error, TileError::None);
+  EXPECT_EQ(rb.words.back(), 0x0303);
+}
+
+TEST(TileFile, MaskIs255WhereTheTileIs0AndFillsToTwiceThePixels) {
+  TileImage t = Pattern(4, 3);
+  t.pixels[0] = 0;
+  const TileImage m = files::MaskOf(t);
+  EXPECT_EQ(m.At(0, 0), 255);
+  EXPECT_EQ(m.At(1, 0), 0);
+  const std::string f = files::FormatMaskFile(m);
+  ASSERT_EQ(f.size(), 7u + 24u);
+  EXPECT_EQ(files::PictureLength(f), 24u);
+  EXPECT_EQ(files::ReadPictureImage(f).image, m);
+  EXPECT_EQ(f.substr(7 + 16), std::string(8, '\0'));
+  // 2 x 2: the block fills n exactly.
+  EXPECT_EQ(files::FormatMaskFile(files::MaskOf(Pattern(2, 2))).size(), 15u);
+  EXPECT_EQ(files::MaskFileName("hero.til"), "hero.msk");
+  EXPECT_EQ(files::MaskFileName("dir/a.b.til"), "dir/a.b.msk");
+  EXPECT_EQ(files::MaskFileName("til"), "til.msk");
+}
+
+TEST(TileFile, PixelTextReadsColumnByColumn) {
+  const TileImage t = Pattern(3, 2);
+  // Columns first: (0,0), (0,1), (1,0), ...
+  const auto r = files::ReadPixelText("3 2 99  1,8 2,9 3,10");
+  ASSERT_EQ(r.error, TileError::None);
+  EXPECT_EQ(r.image, t);
+  EXPECT_EQ(r.blockSize, 99);
+  const auto big = files::ReadPixelText(PixelText(Pattern(61, 61), 1862));
+  ASSERT_EQ(big.error, TileError::None);
+  EXPECT_EQ(big.image, Pattern(61, 61));
+}
+
+TEST(TileFile, NumberDumpGivesTheBlocksWords) {
+  const TileImage t = Pattern(6, 4, 200);
+  const std::string text = Dump(t);
+  EXPECT_TRUE(files::IsNumberDump(text));
+  EXPECT_EQ(files::DetectTileForm(text), TileForm::NumberDump);
+  const auto r = files::ReadNumberDump(text);
+  ASSERT_EQ(r.error, TileError::None);
+  EXPECT_EQ(r.width, 6);
+  EXPECT_EQ(r.height, 4);
+  EXPECT_EQ(r.words, files::ImageToBlock(t));
+  EXPECT_EQ(files::BlockToImage(r.words).image, t);
+  // BASIC writes words as signed integers: -1 is 65535, two pixels of 255.
+  const auto s = files::ReadNumberDump("1 2 2 8 2 -1");
+  ASSERT_EQ(s.error, TileError::None);
+  EXPECT_EQ(s.words[2], 0xFFFF);
+}
+
+TEST(TileFile, DumpWithSmallWordsIsTakenForPixelText) {
+  // A 2 x 3 tile whose right-hand pixels are 0: word 0 = 16 and every word at most 256.
+  const std::string text = "2 3 4\r\n 16 \r\n 3 \r\n 5 \r\n 7 \r\n 9 \r\n";
+  EXPECT_FALSE(files::IsNumberDump(text));
+  EXPECT_EQ(files::DetectTileForm(text), TileForm::PixelText);
+  // Read as pixel text, its numbers become colours: a = 4, then 16, 3, 5, 7, 9 and
+  // one missing.
+  EXPECT_EQ(files::ReadPixelText(text).error, TileError::EndsEarly);
+}
+
+TEST(TileFile, FormsAreToldApartInTheLoadersOrder) {
+  EXPECT_EQ(files::DetectTileForm(files::FormatTileFile(Pattern(4, 4))), TileForm::Picture);
+  EXPECT_EQ(files::DetectTileForm(SheetBytes(2)), TileForm::Sheet);
+  EXPECT_EQ(files::DetectTileForm(SheetBytes(2, 68)), TileForm::PixelText);
+  EXPECT_EQ(files::DetectTileForm(PixelText(Pattern(4, 4), 9)), TileForm::PixelText);
+  EXPECT_EQ(files::DetectTileForm(""), TileForm::PixelText);
+  // A sheet whose first word is 69 and a number dump: the dump wins. "E\0" can't be
+  // read as a number, so a real sheet never is one.
+  EXPECT_FALSE(files::IsNumberDump(SheetBytes(3)));
+}
+
+TEST(TileFile, SheetReadsSeventyImagesAndWritesTheSameBytes) {
+  const std::string bytes = SheetBytes(35);
+  const auto r = files::ReadSheet(bytes);
+  ASSERT_EQ(r.error, TileError::None);
+  EXPECT_EQ(r.sheet.side, 35);
+  EXPECT_EQ(r.sheet.last, 69);
+  EXPECT_EQ(r.sheet.pixels.size(), 70u * 35 * 35);
+  EXPECT_EQ(r.sheet.At(0, 1, 0), 1);
+  EXPECT_EQ(r.sheet.At(1, 0, 0), (35 * 35) % 251);
+  EXPECT_EQ(r.sheet.At(69, 34, 34), (70 * 35 * 35 - 1) % 251);
+  EXPECT_EQ(files::FormatSheet(r.sheet), bytes);
+  // Bytes after the last image are ignored.
+  EXPECT_EQ(files::ReadSheet(bytes + "xyz").error, TileError::None);
+}
+
+TEST(TileFile, BadFilesAreRefusedWithTheirReason) {
+  const std::string tile = files::FormatTileFile(Pattern(8, 8));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    TileForm form;
+    TileError error;
+  } cases[] = {
+      {"picture cut short", tile.substr(0, 40), TileForm::Picture, TileError::EndsEarly},
+      {"picture header only", tile.substr(0, 5), TileForm::Picture, TileError::NotPicture},
+      {"text 62 x 10", PixelText(Pattern(62, 10), 0), TileForm::PixelText, TileError::TooBig},
+      {"text 10 x 62", "10 62 0", TileForm::PixelText, TileError::TooBig},
+      {"text 0 wide", "0 5 0", TileForm::PixelText, TileError::BadSize},
+      {"text negative", "-3 5 0", TileForm::PixelText, TileError::BadSize},
+      {"text negative a", "2 2 -1 1 1 1 1", TileForm::PixelText, TileError::BadSize},
+      {"text colour 256", "2 1 0 3 256", TileForm::PixelText, TileError::BadColour},
+      {"text colour -1", "2 1 0 -1 3", TileForm::PixelText, TileError::BadColour},
+      {"text letters", "2 1 0 3 abc", TileForm::PixelText, TileError::NotANumber},
+      {"text empty", "", TileForm::PixelText, TileError::EndsEarly},
+      {"text ends early", "4 4 0 1 2 3", TileForm::PixelText, TileError::EndsEarly},
+      {"text width beyond 16 bits", "70000 2 0", TileForm::PixelText, TileError::NotANumber},
+      {"text declares 61 x 61, holds 3", "61 61 0 1 2 3", TileForm::PixelText, TileError::EndsEarly},
+      {"dump 62 wide", "62 2 3 496 2 300 300", TileForm::NumberDump, TileError::TooBig},
+      {"dump ends early", "2 2 30000 16 2 300", TileForm::NumberDump, TileError::EndsEarly},
+      {"dump block larger than words", "4 4 3 32 4 300 300", TileForm::NumberDump, TileError::BadBlock},
+      {"dump word beyond 16 bits", "2 2 4 16 2 300 70000 1", TileForm::NumberDump, TileError::NotANumber},
+      {"sheet side 36", SheetBytes(36), TileForm::Sheet, TileError::TooBig},
+      {"sheet side 0", Words({69, 0, 0}), TileForm::Sheet, TileError::BadSize},
+      {"sheet side negative", Words({69, 0, 0xFFFF}), TileForm::Sheet, TileError::BadSize},
+      {"sheet one byte short", SheetBytes(4, 69, 1), TileForm::Sheet, TileError::EndsEarly},
+      {"sheet of 35 declared, 10 bytes", Words({69, 35, 35, 1, 2}), TileForm::Sheet, TileError::EndsEarly},
+      {"sheet header cut", Words({69, 35}), TileForm::Sheet, TileError::EndsEarly},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TileForm form = files::DetectTileForm(c.bytes);
+    EXPECT_EQ(form, c.form);
+    TileError error = TileError::None;
+    switch (form) {
+      case TileForm::Picture:
+        error = files::ReadPictureTile(c.bytes).error;
+        EXPECT_EQ(files::ReadPictureImage(c.bytes).error, error);
+        break;
+      case TileForm::NumberDump: {
+        const auto r = files::ReadNumberDump(c.bytes);
+        error = r.error;
+        EXPECT_TRUE(r.words.empty());
+        break;
+      }
+      case TileForm::Sheet: {
+        const auto r = files::ReadSheet(c.bytes);
+        error = r.error;
+        EXPECT_TRUE(r.sheet.pixels.empty());
+        break;
+      }
+      case TileForm::PixelText: {
+        const auto r = files::ReadPixelText(c.bytes);
+        error = r.error;
+        EXPECT_TRUE(r.image.pixels.empty());
+        break;
+      }
+    }
+    EXPECT_EQ(error, c.error);
+    EXPECT_STREQ(files::TileErrorCode(error), c.error == TileError::TooBig ? "TooBig" : "BadFile");
+  }
+}
+
+TEST(TileFile, BlockHeaderMustFitItsData) {
+  // A picture whose block asks for 60 x 60 pixels but holds 10 data bytes.
+  const std::string f = files::PictureFileBytes(Words({480, 60, 0, 0, 0}));
+  EXPECT_EQ(files::ReadPictureImage(f).error, TileError::BadBlock);
+  EXPECT_EQ(files::ReadPictureTile(f).error, TileError::None);  // the editor measures instead
+  EXPECT_EQ(files::BlockToImage({0, 5}).error, TileError::BadBlock);
+  EXPECT_EQ(files::BlockToImage({16, 3, 0}).error, TileError::BadBlock);
+  EXPECT_EQ(files::BlockToImage({16, 2, 0, 0}).error, TileError::None);
+}
+
+TEST(TileFile, RandomAndTruncatedBytesNeverCrash) {
+  std::mt19937 rng(7);
+  const std::string seeds[] = {files::FormatTileFile(Pattern(9, 7)), Dump(Pattern(5, 5, 201)),
+                               PixelText(Pattern(6, 6), 20), SheetBytes(3)};
+  for (int round = 0; round < 400; ++round) {
+    std::string b = seeds[round % 4];
+    if (round % 3 == 0) b.resize(rng() % (b.size() + 1));
+    const int flips = int(rng() % 6);
+    for (int k = 0; k < flips && !b.empty(); ++k) b[rng() % b.size()] = char(rng());
+    if (round % 7 == 0) {
+      b.resize(rng() % 64);
+      for (auto& ch : b) ch = char(rng());
+    }
+    // Every reader on every input: each either succeeds with consistent data or refuses.
+    const auto p = files::ReadPictureTile(b);
+    if (p.error == TileError::None) {
+      EXPECT_EQ(p.words.size(), files::kTileLoadWords);
+    }
+    const auto pi = files::ReadPictureImage(b);
+    if (pi.error == TileError::None) {
+      EXPECT_EQ(pi.image.pixels.size(), std::size_t(pi.image.width * pi.image.height));
+    }
+    const auto d = files::ReadNumberDump(b);
+    if (d.error == TileError::None) {
+      EXPECT_EQ(files::BlockToImage(d.words).error, TileError::None);
+    }
+    const auto t = files::ReadPixelText(b);
+    if (t.error == TileError::None) {
+      EXPECT_LE(t.image.width, 61);
+    }
+    const auto s = files::ReadSheet(b);
+    if (s.error == TileError::None) {
+      EXPECT_EQ(s.sheet.pixels.size(), std::size_t(70 * s.sheet.side * s.sheet.side));
+    }
+    (void)files::DetectTileForm(b);
+  }
+}
+
+}  // namespace
+}  // namespace tilka::test
