@@ -1,6 +1,7 @@
 // suite_tools.cpp -- which routine of which editor stands behind each entry point.
 #include "app/suite_tools.h"
 
+#include "codeadd/addcode.h"
 #include "draw/editor.h"
 #include "draw/paleditor.h"
 #include "draw/tileeditor.h"
@@ -18,6 +19,7 @@ shell::ToolTable SuiteTools() {
   t.colourReadout = [] {
     if (draw::Visiting) draw::ShowColorValues(1);
   };
+  t.addCode = codeadd::AddCode;
   return t;
 }
 
