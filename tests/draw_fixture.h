@@ -84,4 +84,31 @@ inline void ExpectGridMatchesPreview(const Frame& f) {
     for (int i = 1; i <= 16; ++i) ASSERT_EQ(Cell16(f, i, j), TilePixel(f, i, j)) << "cell " << i << "," << j;
 }
 
+// Script lines: a click at a point, at the middle of a grid cell (16 x 16), and on the
+// page-1 colour-bar cell of a colour (47..254).
+inline std::string Click(int x, int y, const char* button = "left") {
+  return "click " + std::to_string(x) + " " + std::to_string(y) + " " + button + "\nwait 100\n";
+}
+inline std::string ClickCell(int i, int j, const char* button = "left") {
+  return Click(8 * i + 1, 8 * j + 9, button);
+}
+inline std::string ClickBar(int colour, const char* button = "left") {
+  const int n = 254 - colour;
+  return Click(42 + 5 * (n / 4), 177 + 5 * (n % 4), button);
+}
+
+// The buttons, at their middles.
+struct Button {
+  int x, y;
+};
+inline constexpr Button kPen{293, 48}, kErase{310, 48}, kFill{293, 66}, kDrop{310, 66}, kReplace{293, 118},
+    kLine{258, 66}, kLine2{276, 66}, kBox{258, 83}, kBoxFill{276, 83}, kCircle{258, 101}, kCircleFill{276, 101};
+inline std::string Press(Button b) { return Click(b.x, b.y) + "wait 300\n"; }
+
+// Opens the Edit menu and chooses item k (0 Undo, 1 Cut, 2 Copy, 3 Paste, 4 Paste Trans).
+inline std::string Edit(int k) {
+  static const int ys[] = {18, 30, 40, 50, 60};
+  return "click 55 5\nwait 300\n" + Click(60, ys[k]) + "wait 200\n";
+}
+
 }  // namespace tilka::test::draw
