@@ -1,0 +1,116 @@
+// mapedit.cpp -- block copy, resizing, a new map and the map preview.
+#include "map/mapedit.h"
+
+#include <cmath>
+#include <string>
+
+#include "files/mapfile.h"
+#include "files/tilesize.h"
+#include "map/mapview.h"
+#include "map/textvalue.h"
+#include "shell/entry.h"
+#include "shell/menus.h"
+#include "shell/panels.h"
+#include "shell/screen/screen.h"
+#include "shell/text.h"
+
+namespace tilka::map {
+
+namespace {
+
+struct Mark {
+  int col, row;
+};
+
+// Moves the cursor with the arrows and scrolls with "8", "2", "4" and "6" until Space;
+// then the cell is boxed in colour 4 and becomes the mark.
+Mark ChooseMark() {
+  for (;;) {
+    const std::string k = screen::ReadKey();
+    if (k == " ") break;
+    if (k.size() == 2 && k[0] == '\0') {
+      const char scan = k[1];
+      const int direction = scan == 'H' ? 1 : scan == 'M' ? 2 : scan == 'P' ? 3 : scan == 'K' ? 4 : 0;
+      if (direction == 0) continue;
+      MoveCursor(direction);
+      DrawCrossMarker();
+    } else if (k == "8" || k == "2" || k == "4" || k == "6") {
+      ScrollView(k);
+      DrawCrossMarker();
+    }
+  }
+  DrawCrossMarker();
+  screen::DrawBox(CursorX, CursorY, CursorX + files::Sizex, CursorY + files::Sizey, 4);
+  return {CursorCol, CursorRow};
+}
+
+// One number of the resize dialog, asked at (96, 98).
+int AskSize(const char* label) {
+  shell::EntryMode = "DirList";
+  shell::DrawText(label, 96, 98, 1);
+  int limit = 3;
+  const int v = RoundedValue(shell::TextEntry(130, 98, limit));
+  screen::FillBox(96, 98, 204, 109, shell::kPanelFace);
+  return v;
+}
+
+int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+}  // namespace
+
+void CopyBlock() {
+  DrawCrossMarker();
+  const Mark from = ChooseMark(), to = ChooseMark(), target = ChooseMark();
+  for (int col = from.col; col <= to.col; ++col)
+    for (int row = from.row; row <= to.row; ++row) {
+      const int x = target.col + col - from.col, y = target.row + row - from.row;
+      if (x > files::Mapx || y > files::Mapy) {
+        DrawMapView();
+        return;
+      }
+      files::SetMapCell(x, y, files::MapCell(col, row));
+    }
+  DrawMapView();
+}
+
+void ResizeMap() {
+  shell::EntryMode = "DirList";
+  screen::MouseHide();
+  shell::DrawPanel(90, 75, 215, 115, 0);
+  shell::DrawPanel(95, 95, 210, 110, 1);
+  shell::DrawText("Current X:" + shell::NumberText(files::Mapx) + " Y:" + shell::NumberText(files::Mapy), -1, 80, 1);
+  const int nx = AskSize("New X: ");
+  const int ny = AskSize("New Y: ");
+  // Only sizes the map can have; 0, no number and anything larger leave it as it was.
+  const auto usable = [](int v) { return v >= 1 && v <= files::kMapMaxSide; };
+  if (usable(nx) && usable(ny)) {
+    files::ResizeMap(nx, ny);
+    files::Mapx = static_cast<std::int16_t>(nx);
+    files::Mapy = static_cast<std::int16_t>(ny);
+    FitViewToMap();
+    MapStatus();
+  }
+  screen::MouseShow();
+}
+
+void NewMap() {
+  shell::ScreenStash(shell::DropLeft, 0, 0, 0, "put");
+  files::SizeMap(20, 12);
+  files::Mapx = 20;
+  files::Mapy = 12;
+  DrawMapFrame();
+}
+
+void PreviewMap() {
+  const int left = Round(150 - files::Mapx / 2.0), top = Round(100 - files::Mapy / 2.0);
+  const int right = Round(files::Mapx / 2.0 + 150), bottom = Round(files::Mapy / 2.0 + 100);
+  shell::ScreenStash(left - 5, top - 5, right + 5, bottom + 5, "get");
+  shell::DrawPanel(left - 5, top - 5, right + 5, bottom + 5, 0);
+  shell::DrawPanel(left, top, right, bottom, 1);
+  for (int x = 1; x <= files::Mapx; ++x)
+    for (int y = 1; y <= files::Mapy; ++y) screen::PutPixel(left + x, top + y, files::MapCell(x, y));
+  shell::WaitForKey();
+  shell::ScreenStash(left - 5, top - 5, 0, 0, "put");
+}
+
+}  // namespace tilka::map

@@ -1,0 +1,117 @@
+// tileset.cpp -- listing, checking and loading the map editor's tiles.
+#include "map/tileset.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "browser/listing.h"
+#include "files/picture.h"
+#include "files/textnumbers.h"
+#include "files/tilesize.h"
+#include "map/mapview.h"
+#include "shell/menus.h"
+#include "shell/messages.h"
+
+namespace tilka::map {
+
+screen::WordArray Tile(1, 0);
+std::int16_t TileCount = 0;
+std::int16_t CurrentTile = 0;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kScratch = 255;
+
+// Words of one tile's block: the two header words and the pixels, two to a word.
+std::size_t BlockWords() {
+  return 2 + (static_cast<std::size_t>(files::Sizex) * static_cast<std::size_t>(files::Sizey) + 1) / 2;
+}
+
+std::uintmax_t TileFileLength() {
+  return static_cast<std::uintmax_t>(files::Sizex) * static_cast<std::uintmax_t>(files::Sizey) + 17;
+}
+
+// The file's bytes when its length is that of a tile file; nothing for any other file,
+// which is so never read.
+std::optional<std::string> TileFileBytes(const std::string& fileName) {
+  std::error_code ec;
+  if (!fs::is_regular_file(fileName, ec) || fs::file_size(fileName, ec) != TileFileLength() || ec)
+    return std::nullopt;
+  auto bytes = files::ReadWholeFile(fileName);
+  if (!bytes || bytes->size() != TileFileLength()) return std::nullopt;
+  return bytes;
+}
+
+// The picture's data as an image block of one tile: as many data bytes as fit.
+screen::WordArray PictureBlock(const std::string& bytes) {
+  screen::WordArray block(BlockWords(), 0);
+  const std::size_t n = std::min({*files::PictureLength(bytes), bytes.size() - files::kPictureHeader, block.size() * 2});
+  for (std::size_t i = 0; i < n; ++i)
+    screen::SetArrayByte(block, i, static_cast<std::uint8_t>(bytes[files::kPictureHeader + i]));
+  return block;
+}
+
+// The check on bytes already read: the candidate drawn on the scratch box, its length
+// and its size.
+bool Accepts(const std::string& bytes, const screen::WordArray& block) {
+  screen::FillBox(15, 14, 95, 70, kScratch);
+  screen::PutBlock(16, 15, block, 0, screen::Action::Pset);
+  if (bytes.size() != TileFileLength()) return false;
+  // Not wider and not taller than the tile (the pixels right of and below the tile
+  // stay untouched), and a picture at all.
+  const int w = block[0] / 8, h = block[1];
+  return w >= 1 && h >= 1 && w <= files::Sizex && h <= files::Sizey;
+}
+
+std::string Upper(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return s;
+}
+
+}  // namespace
+
+std::size_t TileIndex(int t) {
+  if (t < 0 || t > TileCount) t = 0;
+  return static_cast<std::size_t>(t) * BlockWords();
+}
+
+bool CheckTileFile(const std::string& fileName) {
+  const auto bytes = TileFileBytes(fileName);
+  if (!bytes || !files::PictureLength(*bytes)) return false;
+  return Accepts(*bytes, PictureBlock(*bytes));
+}
+
+void LoadTileSet(const std::string& pattern) {
+  shell::LastError = "NoDir";
+  std::error_code ec;
+  const browser::Listing listing = browser::ScanDirectory(fs::current_path(ec), pattern);
+  shell::MenuState = 0;
+  if (listing.files.empty()) {
+    shell::LastError = "NoTile";
+    shell::ShowError();
+    return;
+  }
+  const std::size_t words = BlockWords();
+  Tile.assign(words, 0);
+  // Tile 0: a piece of the freshly cleared view.
+  screen::CaptureBlock(50, 50, files::Sizex + 49, files::Sizey + 49, Tile, 0);
+  std::size_t next = 1;
+  for (const std::string& name : listing.files) {
+    if (next > 32767) break;  // tile numbers are 16-bit
+    if (Upper(name) == "BGTILE.TIL") continue;
+    const auto bytes = TileFileBytes(name);
+    if (!bytes || !files::PictureLength(*bytes)) continue;
+    const screen::WordArray block = PictureBlock(*bytes);
+    if (!Accepts(*bytes, block)) continue;
+    Tile.insert(Tile.end(), block.begin(), block.end());
+    ++next;
+  }
+  TileCount = static_cast<std::int16_t>(next - 1);
+  screen::FillBox(15, 14, ViewRight - 1, ViewBottom - 1, 16);
+}
+
+}  // namespace tilka::map
