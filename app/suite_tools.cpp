@@ -6,6 +6,7 @@
 #include "draw/paleditor.h"
 #include "draw/tileeditor.h"
 #include "font/fonteditor.h"
+#include "map/mapeditor.h"
 
 namespace tilka::app {
 
@@ -20,6 +21,9 @@ shell::ToolTable SuiteTools() {
     if (draw::Visiting) draw::ShowColorValues(1);
   };
   t.addCode = codeadd::AddCode;
+  t.mapEditor = map::MapEditor;
+  t.resetStartValues.push_back(map::ResetMapStartValues);
+  t.mapLoaded = map::ShowLoadedMap;
   return t;
 }
 

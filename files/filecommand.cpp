@@ -1,5 +1,5 @@
-// filecommand.cpp -- FileCommand: its common start, the browser step and the palette
-// and font commands. The editors' screens are updated through the tool table.
+// filecommand.cpp -- FileCommand: its common start, the browser step and the palette,
+// font and map commands. The editors' screens are updated through the tool table.
 #include "files/filecommand.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 
 #include "browser/browser.h"
 #include "files/fontfile.h"
+#include "files/mapfile.h"
 #include "files/palette.h"
 #include "files/safewrite.h"
 #include "files/textnumbers.h"
@@ -86,6 +87,43 @@ void LoadFontCommand() {
   Run(shell::Tools.fontLoaded);
 }
 
+// The map editor's status strip after a map load or save.
+void MapFileStatus(const std::string& size) {
+  screen::FillBox(30, 1, 280, 9, shell::kPanelFace);
+  shell::DrawText("MapFile: " + browser::ChosenFile + "  Map Size:" + size, -1, 2, 1);
+}
+
+void SaveMapCommand() {
+  std::string mask = "*.map";
+  BrowserStep(mask);
+  if (Cancelled(true)) return;
+  const MapData map = CurrentMap();
+  if (!WriteFileReplacing(browser::ChosenFile, FormatMapFile(map.width, map.height, map.cells))) {
+    shell::ShowError();
+    return;
+  }
+  MapFileStatus(shell::NumberText(Mapx) + " x " + shell::NumberText(Mapy));
+}
+
+// A map file that cannot be read whole leaves the map in memory as it was.
+void LoadMapCommand() {
+  shell::LastError = "NoFile";
+  shell::MenuState = 0;
+  std::string mask = "*.map";
+  BrowserStep(mask);
+  if (Cancelled(true)) return;
+  if (!ChosenFileReadable()) return;
+  const auto text = ReadWholeFile(browser::ChosenFile);
+  MapRead read = text ? ParseMapFile(*text) : MapRead{.map = {}, .error = MapError::EndsEarly};
+  if (read.error != MapError::None) {
+    shell::ShowError();
+    return;
+  }
+  UseMap(std::move(read.map));
+  Run(shell::Tools.mapLoaded);
+  MapFileStatus(shell::NumberText(Mapx) + "x" + std::to_string(Mapy));
+}
+
 void LoadTileCommand() { Run(shell::Tools.loadTile); }
 void SaveTileCommand() { Run(shell::Tools.saveTile); }
 
@@ -95,7 +133,8 @@ struct Command {
 };
 constexpr Command kCommands[] = {
     {"LP", LoadPaletteCommand}, {"SP", SavePaletteCommand}, {"LF", LoadFontCommand},
-    {"SF", SaveFontCommand},    {"LT", LoadTileCommand},    {"ST", SaveTileCommand},
+    {"SF", SaveFontCommand},    {"LM", LoadMapCommand},     {"SM", SaveMapCommand},
+    {"LT", LoadTileCommand},    {"ST", SaveTileCommand},
 };
 
 }  // namespace

@@ -137,16 +137,6 @@ TEST(WholeSuite, ReelcrafterShowsThePlaceholderAndComesBack) {
   EXPECT_EQ(Pixels(r, "back"), Pixels(r, "desktop"));
 }
 
-TEST(WholeSuite, ToolsStillToComeFadeOutAndRebuildTheDesktop) {
-  for (int itemY : {35}) {
-    auto r = RunScript(std::string(kToDesktop) + "dump desktop\nclick 10 5\nclick 10 " + std::to_string(itemY) +
-                 "\nwait 300\ndump back\n");
-    ASSERT_EQ(r.status, 0) << r.message;
-    EXPECT_EQ(Pixels(r, "back"), Pixels(r, "desktop")) << itemY;
-    EXPECT_EQ(r.dumps.at("back"), r.dumps.at("desktop")) << itemY;  // the palette too
-  }
-}
-
 TEST(WholeSuite, ExitAndEscEndThroughTheClosingCredits) {
   for (const char* leave : {"click 10 5\nclick 10 58\n", "key Esc\n"}) {
     auto r = RunScript(std::string(kToDesktop) + leave + "wait 100\ndump credits\nkey x\n");

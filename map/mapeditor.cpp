@@ -1,0 +1,251 @@
+// mapeditor.cpp -- the map editor's loop: keys, the Map menu, the palette key and the
+// exit steps.
+#include "map/mapeditor.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "browser/browser.h"
+#include "files/filecommand.h"
+#include "files/fontfile.h"
+#include "files/mapfile.h"
+#include "files/palette.h"
+#include "map/mapedit.h"
+#include "map/mapsettings.h"
+#include "map/mapview.h"
+#include "map/tilepicker.h"
+#include "map/tileset.h"
+#include "shell/fade.h"
+#include "shell/help.h"
+#include "shell/menus.h"
+#include "shell/messages.h"
+#include "shell/panels.h"
+#include "shell/screen/screen.h"
+#include "shell/startup.h"
+
+namespace tilka::map {
+
+namespace {
+
+// What the loop does after a step.
+enum class Next { Poll, Top, Leave, LeaveAtOnce };
+
+void ExitSteps() {
+  std::error_code ec;
+  std::filesystem::current_path(shell::HomeDir, ec);
+  // The suite's palette is one of its own files: without it the program cannot go on.
+  shell::MenuState = 0;
+  shell::LastError = "LostFile";
+  files::LoadPalette("tilka.pal");
+  shell::MenuState = 0;
+  files::LoadUiFont("tilka.qbf");
+  shell::Fade("Out", 5);
+}
+
+// The loop start: the cursor and the view brought onto the map, the view drawn, the
+// marks, the mouse reset.
+void LoopStart() {
+  FitViewToMap();
+  DrawMapView();
+  DrawMarker();
+  screen::MouseReset();
+  screen::MouseShow();
+  FirstSetup = 0;
+}
+
+enum class Item { NewMap, LoadMap, SaveMap, Preview, Exit };
+struct MenuBand {
+  int yMin, yMax;
+  const char* label;
+  int y;
+  Item item;
+};
+// The Map menu's items, tested in this order: the upper item wins a shared row.
+constexpr MenuBand kMenu[] = {
+    {.yMin = 13, .yMax = 24, .label = "New Map", .y = 14, .item = Item::NewMap},
+    {.yMin = 23, .yMax = 34, .label = "Load Map", .y = 24, .item = Item::LoadMap},
+    {.yMin = 33, .yMax = 44, .label = "Save Map", .y = 34, .item = Item::SaveMap},
+    {.yMin = 43, .yMax = 54, .label = "Preview Map", .y = 44, .item = Item::Preview},
+    {.yMin = 56, .yMax = 67, .label = "Exit Map", .y = 57, .item = Item::Exit},
+};
+
+Next RunItem(Item item) {
+  switch (item) {
+    case Item::NewMap:
+      NewMap();
+      return Next::Top;
+    case Item::LoadMap:
+      files::FileCommand("LM");
+      return Next::Top;
+    case Item::SaveMap:
+      files::FileCommand("SM");
+      return Next::Top;
+    case Item::Preview:
+      shell::ScreenStash(shell::DropLeft, 0, 0, 0, "put");
+      PreviewMap();
+      return Next::Top;
+    case Item::Exit:
+      return Next::Leave;
+  }
+  return Next::Poll;
+}
+
+// The "Map" label was pressed: the Map menu, or leaving at once when the button is
+// released away from the bar. Next::Poll when the pointer left the menu.
+Next MapMenu() {
+  while (screen::MouseButtons == 1) screen::MouseStatus();
+  if (screen::MouseX > 46 && screen::MouseY > 11) return Next::LeaveAtOnce;
+  int x = 3;
+  shell::DropDown(shell::MenuItems[4], x, 4);
+  for (;;) {
+    for (const MenuBand& band : kMenu) {
+      if (screen::MouseY < band.yMin || screen::MouseY > band.yMax) continue;
+      shell::HighlightItem(band.label, 4, band.y);
+      if (screen::MouseButtons == 1) return RunItem(band.item);
+      break;
+    }
+    screen::MouseStatus();
+    const bool inside = screen::MouseX >= shell::DropLeft && screen::MouseX <= shell::DropLeft + 78 &&
+                        screen::MouseY >= 11 && screen::MouseY <= shell::DropBottom;
+    if (!inside) break;
+  }
+  shell::ScreenStash(shell::DropLeft, 0, 0, 0, "put");
+  return Next::Poll;
+}
+
+// Key "P": a palette chosen in the browser and put in force.
+void ChoosePalette() {
+  std::string mask = "*.pal";
+  browser::FileBrowser(mask);
+  shell::ScreenStash(50, 40, 0, 0, "put");
+  if (browser::ChosenFile == "Esc" || browser::ChosenFile.empty()) return;
+  shell::LastError = "Unsupported";
+  shell::MenuState = 0;
+  files::LoadPalette(browser::ChosenFile);
+}
+
+// Enter: the tile picker, then the editor's screen drawn again.
+void PickTile() {
+  const std::int16_t x = CursorX, y = CursorY;
+  TilePicker();
+  shell::DrawBackdrop(3);
+  DrawMapFrame();
+  CursorX = x;
+  CursorY = y;
+  DrawMapView();
+  SaveUnderCursor("Get");
+  DrawMarker();
+}
+
+// Tab: painting on or off, and the current tile put under the cursor.
+void SwitchPaintMode() {
+  PaintMode = PaintMode == 0 ? 1 : 0;
+  files::SetMapCell(CursorCol, CursorRow, CurrentTile);
+  screen::PutBlock(CursorX, CursorY, Tile, TileIndex(CurrentTile), screen::Action::Pset);
+  SaveUnderCursor("Get");
+}
+
+void FillMap() {
+  std::fill(files::Map.begin(), files::Map.end(), CurrentTile);
+  DrawMapView();
+  SaveUnderCursor("Get");
+}
+
+// The key table, k in upper case.
+Next HandleKey(const std::string& k) {
+  if (k == "\x1b") return Next::Leave;
+  if (k == "P") {
+    ChoosePalette();
+  } else if (k.size() == 2 && k[0] == '\0') {
+    const char scan = k[1];
+    if (scan == 'M') MoveCursor(2);
+    if (scan == 'K') MoveCursor(4);
+    if (scan == 'P') MoveCursor(3);
+    if (scan == 'H') MoveCursor(1);
+  } else if (k == "\r") {
+    PickTile();
+  } else if (k == "\t") {
+    SwitchPaintMode();
+  } else if (k == "R") {
+    ResizeMap();
+    DrawMapView();
+  } else if (k == "S") {
+    files::FileCommand("SM|");
+  } else if (k == "L") {
+    files::FileCommand("LM|");
+  } else if (k == "U") {
+    if (CursorCol <= files::Mapx && CursorRow <= files::Mapy) CurrentTile = files::MapCell(CursorCol, CursorRow);
+  } else if (k == "F") {
+    FillMap();
+  } else if (k == "8" || k == "2" || k == "4" || k == "6") {
+    ScrollView(k);
+  } else if (k == " ") {
+    PutTile();
+  } else if (k == "G") {
+    CopyBlock();
+  }
+  return Next::Poll;
+}
+
+}  // namespace
+
+void MapEditor() {
+  FirstSetup = 1;
+  screen::MouseHide();
+  MapSettings();
+  if (shell::MenuState == 1) {
+    std::error_code ec;
+    std::filesystem::current_path(shell::HomeDir, ec);
+    return;
+  }
+  MapStatus();
+  for (;;) {
+    LoopStart();
+    Next next = Next::Poll;
+    while (next == Next::Poll) {
+      std::string k = screen::ReadKey();
+      screen::MouseStatus();
+      if (screen::MouseX < 46 && screen::MouseY <= 10 && screen::MouseButtons != 0) {
+        next = MapMenu();
+        if (next != Next::Poll) break;
+      } else if (screen::MouseX > 285 && screen::MouseX < 312 && screen::MouseY <= 10 &&
+                 screen::MouseButtons != 0) {
+        shell::ShowHelp("Map Maker");
+      }
+      std::transform(k.begin(), k.end(), k.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+      next = HandleKey(k);
+      if (k == "M") {
+        screen::MouseReset();
+        screen::MouseRange(0, 640, 0, 200);
+        screen::MouseShow();
+        screen::MouseSetPos(320, 100);
+      }
+    }
+    if (next == Next::Leave) ExitSteps();
+    if (next == Next::Leave || next == Next::LeaveAtOnce) return;
+  }
+}
+
+void ShowLoadedMap() {
+  ViewLeft = 0;
+  ViewTop = 0;
+  FitViewToMap();
+  DrawMapView();
+}
+
+void ResetMapStartValues() {
+  files::Mapx = 20;
+  files::Mapy = 12;
+  ViewLeft = 0;
+  ViewTop = 0;
+  CursorX = 15;
+  CursorY = 15;
+  CursorCol = 1;
+  CursorRow = 1;
+}
+
+}  // namespace tilka::map

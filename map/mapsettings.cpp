@@ -1,0 +1,142 @@
+// mapsettings.cpp -- the auto-load prompt, the settings dialog, the settings file and
+// the change to the tile directory.
+#include "map/mapsettings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "browser/listing.h"
+#include "files/safewrite.h"
+#include "files/textnumbers.h"
+#include "files/tilesize.h"
+#include "map/mapview.h"
+#include "map/settingsfile.h"
+#include "map/textvalue.h"
+#include "map/tileset.h"
+#include "shell/entry.h"
+#include "shell/fade.h"
+#include "shell/menus.h"
+#include "shell/messages.h"
+#include "shell/panels.h"
+#include "shell/screen/screen.h"
+#include "shell/text.h"
+
+namespace tilka::map {
+
+std::string TileDir;
+std::string TileExt;
+std::string TilePattern;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSettingsName = "MapMaker.inf";
+constexpr int kMenuText = 227;
+constexpr int kLabel = 4;
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+// How the settings were fixed.
+enum class Outcome { AutoLoad, Dialog, Cancelled };
+
+// One field of the dialog in text mode.
+std::string Ask(const char* label, int labelY, int x, int limit) {
+  shell::DrawText(label, 43, labelY, kLabel);
+  return shell::TextEntry(x, labelY, limit);
+}
+
+// The dialog; its answers are written to the settings file. Cancelled on an empty
+// directory or extension, or a tile size that is 0, no number or above the largest.
+Outcome SettingsDialog(const std::string& fileName) {
+  shell::ScreenStash(40, 50, 260, 95, "get");
+  shell::EntryMode = "Map";
+  int x1 = 40, y1 = 50, x2 = 260, y2 = 95;
+  shell::ZoomBox(x1, y1, x2, y2);
+  shell::DrawPanel(40, 50, 260, 95, 0);
+  shell::DrawText("Leave Blank to Cancel", -1, 55, 1);
+  const auto cancel = [] {
+    shell::MenuState = 1;
+    return Outcome::Cancelled;
+  };
+  TileDir = Ask("Directory:", 65, 109, -25);
+  if (TileDir.empty()) return cancel();
+  const int size = RoundedValue(Ask("Tile Size:", 75, 121, -2));
+  if (size < 1 || size > kMapTileMaxSide) return cancel();
+  files::Sizex = static_cast<std::int16_t>(size);
+  TileExt = Ask("File Extension:", 85, 139, -3);
+  if (TileExt.empty()) return cancel();
+  TilePattern = "*." + TileExt;
+  shell::LastError = "BadFile";
+  if (!files::WriteFileReplacing(fileName.empty() ? kSettingsName : fileName,
+                                 FormatSettings({TileDir, files::Sizex, TilePattern})))
+    shell::ShowError();
+  return Outcome::Dialog;
+}
+
+// The settings of the file on Enter at the prompt, or the dialog. A file that is
+// missing, empty, begins with "!" or holds a damaged line leads to the dialog; a
+// damaged line shows the error box first.
+Outcome ChooseSettings() {
+  const std::string fileName = SettingsFileName();
+  const std::optional<std::string> text = fileName.empty() ? std::nullopt : files::ReadWholeFile(fileName);
+  if (text && !text->empty() && text->front() != '!') {
+    shell::ScreenStash(80, 68, 230, 85, "get");
+    shell::DrawPanel(80, 68, 230, 85, 0);
+    shell::DrawPanel(82, 70, 228, 83, 1);
+    shell::DrawText("Press Enter for AutoLoad", -1, 73, kLabel);
+    const std::string k = shell::WaitForKey();
+    shell::ScreenStash(80, 68, 0, 0, "put");
+    if (k == "\r") {
+      if (const auto settings = ParseSettings(*text)) {
+        TileDir = settings->tileDir;
+        files::Sizex = static_cast<std::int16_t>(settings->tileSize);
+        TilePattern = settings->pattern;
+        return Outcome::AutoLoad;
+      }
+      shell::LastError = "BadFile";
+      shell::ShowError();
+      shell::MenuState = 0;
+    }
+  }
+  return SettingsDialog(fileName);
+}
+
+}  // namespace
+
+std::string SettingsFileName() {
+  std::error_code ec;
+  if (fs::is_regular_file(kSettingsName, ec)) return kSettingsName;
+  const browser::Listing listing = browser::ScanDirectory(fs::current_path(ec), "*.inf");
+  for (const std::string& name : listing.files)
+    if (Lower(name) == "mapmaker.inf") return name;
+  return "";
+}
+
+void MapSettings() {
+  TileDir.clear();
+  shell::MenuState = 0;
+  TileCount = 0;
+  shell::DrawPanel(0, 0, 315, 10, 0);
+  shell::DrawText(shell::MenuBars[3], 5, 2, kMenuText);
+  shell::Fade("in", 5);
+
+  const Outcome outcome = ChooseSettings();
+  if (outcome == Outcome::Cancelled) return;
+  files::Sizey = files::Sizex;
+  CursorBack.assign(2 + (static_cast<std::size_t>(files::Sizex + 1) * (files::Sizey + 1) + 1) / 2, 0);
+  if (outcome == Outcome::Dialog) shell::ScreenStash(40, 50, 0, 0, "put");
+  shell::LastError = "NoDir";
+  std::error_code ec;
+  fs::current_path(TileDir, ec);
+  if (ec || TileDir.empty()) shell::ShowError();
+  DrawMapFrame();
+  LoadTileSet(TilePattern);
+}
+
+}  // namespace tilka::map
