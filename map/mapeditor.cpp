@@ -226,6 +226,12 @@ void MapEditor() {
       }
     }
     if (next == Next::Leave) ExitSteps();
+    if (next == Next::LeaveAtOnce) {
+      // At once, but in the start-up directory, where the main screen reads the suite's
+      // own files when it is rebuilt.
+      std::error_code ec;
+      std::filesystem::current_path(shell::HomeDir, ec);
+    }
     if (next == Next::Leave || next == Next::LeaveAtOnce) return;
   }
 }

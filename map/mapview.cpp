@@ -30,6 +30,8 @@ namespace {
 
 constexpr int kBlank = 16;
 constexpr int kMark = 15;
+// View cells beyond the edge of a map smaller than the view.
+constexpr int kBeyond = 21;
 
 int W() { return files::Sizex; }
 int H() { return files::Sizey; }
@@ -58,8 +60,12 @@ void DrawMapView() {
   screen::MouseHide();
   for (int r = 0; r < ViewRows; ++r)
     for (int c = 0; c < ViewCols; ++c) {
-      const int v = files::MapCell(ViewLeft + c + 1, ViewTop + r + 1);
-      screen::PutBlock(15 + W() * c, 15 + H() * r, Tile, TileIndex(v), screen::Action::Pset);
+      const int col = ViewLeft + c + 1, row = ViewTop + r + 1;
+      const int x = 15 + W() * c, y = 15 + H() * r;
+      if (col > files::Mapx || row > files::Mapy)
+        screen::FillBox(x, y, x + W() - 1, y + H() - 1, kBeyond);
+      else
+        screen::PutBlock(x, y, Tile, TileIndex(files::MapCell(col, row)), screen::Action::Pset);
     }
   SaveUnderCursor("Get");
   screen::MouseShow();

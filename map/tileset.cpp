@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "browser/listing.h"
-#include "files/picture.h"
+#include "files/tilefile.h"
 #include "files/textnumbers.h"
 #include "files/tilesize.h"
 #include "map/mapview.h"
@@ -46,13 +46,13 @@ std::optional<std::string> TileFileBytes(const std::string& fileName) {
   return bytes;
 }
 
-// The picture's data as an image block of one tile: as many data bytes as fit.
-screen::WordArray PictureBlock(const std::string& bytes) {
-  screen::WordArray block(BlockWords(), 0);
-  const std::size_t n = std::min({*files::PictureLength(bytes), bytes.size() - files::kPictureHeader, block.size() * 2});
-  for (std::size_t i = 0; i < n; ++i)
-    screen::SetArrayByte(block, i, static_cast<std::uint8_t>(bytes[files::kPictureHeader + i]));
-  return block;
+// The picture's data as the image block of one tile: as many data bytes as fit; nothing
+// for a file without the picture-save header or with fewer data bytes than it declares.
+std::optional<screen::WordArray> PictureBlock(const std::string& bytes) {
+  files::PictureTileRead read = files::ReadPictureTile(bytes);
+  if (read.error != files::TileError::None) return std::nullopt;
+  read.words.resize(BlockWords());
+  return std::move(read.words);
 }
 
 // The check on bytes already read: the candidate drawn on the scratch box, its length
@@ -81,8 +81,9 @@ std::size_t TileIndex(int t) {
 
 bool CheckTileFile(const std::string& fileName) {
   const auto bytes = TileFileBytes(fileName);
-  if (!bytes || !files::PictureLength(*bytes)) return false;
-  return Accepts(*bytes, PictureBlock(*bytes));
+  if (!bytes) return false;
+  const auto block = PictureBlock(*bytes);
+  return block && Accepts(*bytes, *block);
 }
 
 void LoadTileSet(const std::string& pattern) {
@@ -104,10 +105,10 @@ void LoadTileSet(const std::string& pattern) {
     if (next > 32767) break;  // tile numbers are 16-bit
     if (Upper(name) == "BGTILE.TIL") continue;
     const auto bytes = TileFileBytes(name);
-    if (!bytes || !files::PictureLength(*bytes)) continue;
-    const screen::WordArray block = PictureBlock(*bytes);
-    if (!Accepts(*bytes, block)) continue;
-    Tile.insert(Tile.end(), block.begin(), block.end());
+    if (!bytes) continue;
+    const auto block = PictureBlock(*bytes);
+    if (!block || !Accepts(*bytes, *block)) continue;
+    Tile.insert(Tile.end(), block->begin(), block->end());
     ++next;
   }
   TileCount = static_cast<std::int16_t>(next - 1);

@@ -1,0 +1,572 @@
+// map_test.cpp -- Map Maker end to end: its settings, the tiles of a directory, the view
+// and its cursor, painting, block copy, resizing, the tile picker, the map file
+// commands, bad files and the ways out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "files/fontfile.h"
+#include "files/mapfile.h"
+#include "files/tilefile.h"
+#include "files/tilesize.h"
+#include "map/mapview.h"
+#include "map/settingsfile.h"
+#include "map/tileset.h"
+#include "shell/screen/replay.h"
+#include "shell/text.h"
+#include "tests/fixture.h"
+
+namespace tilka::test {
+namespace {
+
+namespace fs = std::filesystem;
+using screen::replay::ReplayResult;
+using Frame = std::vector<std::uint8_t>;
+
+int At(const Frame& f, int x, int y) { return f.at(std::size_t(y * 320 + x)); }
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+void Spit(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+// The text drawn at (x, y) in the code font (see fixture.h) in colour ink.
+std::string ReadText(const Frame& f, int x, int y, int ink) {
+  std::string text;
+  for (; x + 5 < 320 && At(f, x, y + 2) == ink; x += 6) {
+    int code = At(f, x, y + 1) == ink ? 64 : 0;
+    for (int b = 0; b < 6; ++b)
+      if (At(f, x + b, y) == ink) code |= 1 << b;
+    text.push_back(static_cast<char>(code));
+  }
+  return text;
+}
+// The centred line of this text, read back.
+std::string Centred(const Frame& f, const std::string& like, int y, int ink) {
+  return ReadText(f, shell::CentredX(like.size()), y, ink);
+}
+
+// A tile file of one colour, side x side (or w x h).
+std::string SolidTile(int colour, int w = 16, int h = 16) {
+  files::TileImage image{w, h, std::vector<std::uint8_t>(std::size_t(w * h), std::uint8_t(colour))};
+  return files::FormatTileFile(image);
+}
+
+// From the welcome box into Map Maker, up to its first question.
+const char* kIntoMapMaker =
+    "key Enter\n"
+    "wait 300\n"
+    "click 10 5\n"
+    "click 10 35\n"
+    "wait 800\n";
+// ... and on through the auto-load of the settings.
+const std::string kAutoLoaded = std::string(kIntoMapMaker) + "key Enter\nwait 500\n";
+
+// A quick click in the browser's name field, then a name typed into it.
+std::string TypeName(const std::string& name) {
+  return "hold 20\nclick 100 55\nwait 200\ntype " + name + "\nkey Enter\nwait 200\nhold 200\n";
+}
+// A held press on file row k of the browser: chooses that file.
+std::string ChooseRow(int k) {
+  return "hold 300\nclick 80 " + std::to_string(73 + 10 * k) + "\nwait 200\nhold 200\n";
+}
+// The sample map loaded from the sample tiles' directory.
+const std::string kSampleLoaded = kAutoLoaded + "key L\nwait 300\n" + ChooseRow(0);
+
+// Keys repeated n times.
+std::string Keys(const std::string& key, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += "key " + key + "\n";
+  return s;
+}
+// The dialog's three answers.
+std::string Answers(const std::string& dir, const std::string& size, const std::string& ext) {
+  const auto field = [](const std::string& text) { return (text.empty() ? "" : "type " + text + "\n") + "key Enter\n"; };
+  return field(dir) + field(size) + field(ext) + "wait 500\n";
+}
+
+class MapMakerTest : public ::testing::Test {
+ protected:
+  // Runs the script in the home, whose interface font is the code font so that captions
+  // can be read off the screen.
+  ReplayResult Run(const std::string& script, int status = 0) {
+    map::CurrentTile = 0;  // kept from one visit to the next, so from test to test
+    map::PaintMode = 0;
+    UseCodeFont();
+    std::ofstream(home_.dir() / "tilka.qbf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(files::UiFont.data()), files::kFontBytes);
+    ReplayResult r = screen::replay::RunReplay(script, home_.dir(), {}, {.writeFiles = false});
+    EXPECT_EQ(r.status, status) << r.message;
+    return r;
+  }
+  static Frame Dump(const ReplayResult& r, const std::string& name) {
+    const auto& d = r.dumps.at(name);
+    return Frame(d.begin(), d.begin() + 64000);
+  }
+  // The colour of pixel (x, y) of tile t as loaded.
+  static int TilePixel(int t, int x, int y) {
+    const std::size_t at = map::TileIndex(t);
+    return screen::ArrayByte(map::Tile, at * 2 + 4 + std::size_t(y * files::Sizex + x));
+  }
+  // True when view cell (c, r) shows tile t (its pixels away from the cursor marks).
+  static bool ShowsTile(const Frame& f, int c, int r, int t) {
+    for (int y = 2; y < 14; y += 3)
+      for (int x = 2; x < 14; x += 3)
+        if (At(f, 15 + 16 * c + x, 15 + 16 * r + y) != TilePixel(t, x, y)) return false;
+    return true;
+  }
+  // A settings file and a directory of tile files in the home.
+  void TileHome(const std::string& settings, const std::string& dir,
+                const std::vector<std::pair<std::string, std::string>>& files) const {
+    Spit(home_.dir() / "MapMaker.inf", settings);
+    fs::create_directories(home_.dir() / dir);
+    for (const auto& [name, bytes] : files) Spit(home_.dir() / dir / name, bytes);
+  }
+  std::vector<std::int16_t> MapCells() const { return files::CurrentMap().cells; }
+
+  screen::replay::TempHome home_{TILKA_SUITE_DIR};
+};
+
+TEST_F(MapMakerTest, SampleSettingsOpenAnEmptyMapOfTheViewsSize) {
+  auto r = Run(std::string(kIntoMapMaker) + "dump prompt\nkey Enter\nwait 500\ndump map\n");
+  const Frame prompt = Dump(r, "prompt");
+  EXPECT_EQ(Centred(prompt, "Press Enter for AutoLoad", 73, 4), "Press Enter for AutoLoad");
+  EXPECT_EQ(At(prompt, 80, 68), 27);
+  const Frame f = Dump(r, "map");
+  EXPECT_EQ(files::Mapx, 18);
+  EXPECT_EQ(files::Mapy, 10);
+  EXPECT_EQ(map::TileCount, 12);
+  EXPECT_EQ(Centred(f, "MapFile:   Map Size: 18 x  10", 2, 1), "MapFile:   Map Size: 18 x  10");
+  EXPECT_EQ(ReadText(f, 5, 2, 227).substr(0, 3), "Map");
+  // The frame from (11, 11) to (306, 178), the view inside it blank.
+  EXPECT_EQ(At(f, 11, 11), 24);
+  EXPECT_EQ(At(f, 12, 12), 27);
+  EXPECT_EQ(At(f, 13, 13), 24);
+  EXPECT_EQ(At(f, 306, 178), 24);
+  EXPECT_EQ(At(f, 305, 177), 27);
+  EXPECT_EQ(At(f, 100, 100), 16);
+  EXPECT_EQ(At(f, 303, 175), 16);
+  // The cursor's corner marks on cell (1, 1), and nothing of the prompt left.
+  EXPECT_EQ(At(f, 15, 15), 15);
+  EXPECT_EQ(At(f, 16, 15), 15);
+  EXPECT_EQ(At(f, 30, 30), 15);
+  EXPECT_EQ(At(f, 17, 17), 16);
+  EXPECT_EQ(At(f, 150, 75), 16);
+}
+
+TEST_F(MapMakerTest, TilesLoadInLowerCaseNameOrderAndOddFilesAreSkipped) {
+  const std::string picture = SolidTile(40);
+  TileHome("\"mixed\",16,\"*.til\"\r\n", "mixed",
+           {{"b.til", SolidTile(2)},
+            {"aB.til", SolidTile(1)},
+            {"C.TIL", SolidTile(3)},
+            {"a_.til", SolidTile(4)},  // in lower case "_" sorts before "b"
+            {"BgTile.til", SolidTile(9)},
+            {"long.til", SolidTile(5) + "x"},
+            {"tall.til", SolidTile(6, 8, 32)},  // as long as a 16 x 16 tile
+            {"plain.til", std::string(273, char(7))},
+            {"small.til", SolidTile(8, 8, 8)},
+            {"other.pic", SolidTile(10)}});
+  fs::create_directory(home_.dir() / "mixed" / "d.til");
+  auto r = Run(kAutoLoaded + "key Enter\nwait 300\ndump picker\n");
+  ASSERT_EQ(map::TileCount, 4);
+  const int want[] = {16, 4, 1, 2, 3};
+  const Frame f = Dump(r, "picker");
+  for (int t = 0; t <= 4; ++t) {
+    EXPECT_EQ(TilePixel(t, 5, 5), want[t]) << t;
+    EXPECT_EQ(At(f, 17 * t + 8, 8), want[t]) << t;  // drawn on the cleared screen
+  }
+  EXPECT_EQ(At(f, 17 * 5 + 8, 8), 0);
+}
+
+TEST_F(MapMakerTest, TheDialogWritesTheSettingsToTheFileThatWasRead) {
+  struct Case {
+    const char* existing;  // the settings file in the home before ("" none)
+    std::string content;
+    std::string reach;  // from the first question into the dialog
+  } cases[] = {
+      {"MapMaker.inf", "!", ""},
+      {"MapMaker.inf", "\"tiles\",16,\"*.til\"\r\n", "key x\nwait 300\n"},
+      {"mapmaker.inf", "!", ""},
+      {"MAPMAKER.INF", "\"tiles\",16,\"*.til\"\r\n", "key Esc\nwait 300\n"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    screen::replay::TempHome home(TILKA_SUITE_DIR);
+    fs::remove(home.dir() / "MapMaker.inf");
+    const fs::path file = home.dir() / (*c.existing ? c.existing : "MapMaker.inf");
+    if (*c.existing) Spit(file, c.content);
+    fs::create_directory(home.dir() / "t2");
+    fs::copy_file(home.dir() / "tiles" / "rock.til", home.dir() / "t2" / "rock.til");
+    UseCodeFont();
+    Spit(home.dir() / "tilka.qbf", std::string(files::UiFont.begin(), files::UiFont.end()));
+    auto r = screen::replay::RunReplay(std::string(kIntoMapMaker) + c.reach + "dump dialog\n" +
+                                           Answers("t2", "16", "til") + "dump map\n",
+                                       home.dir(), {}, {.writeFiles = false});
+    ASSERT_EQ(r.status, 0) << r.message;
+    const Frame d = Dump(r, "dialog");
+    EXPECT_EQ(Centred(d, "Leave Blank to Cancel", 55, 1), "Leave Blank to Cancel") << c.existing;
+    EXPECT_EQ(ReadText(d, 43, 65, 4), "Directory:");
+    EXPECT_EQ(Slurp(file), "\"t2\",16,\"*.til\"\r\n") << c.existing;
+    std::size_t infs = 0;
+    for (const auto& e : fs::directory_iterator(home.dir())) infs += e.path().extension() == ".inf" || e.path().extension() == ".INF";
+    EXPECT_EQ(infs, 1u) << c.existing;
+    EXPECT_EQ(map::TileCount, 1) << c.existing;
+    EXPECT_EQ(At(Dump(r, "map"), 11, 11), 24);
+  }
+}
+
+TEST_F(MapMakerTest, CancellingTheDialogGoesBackToTheDesktopAndKeepsTheFile) {
+  Spit(home_.dir() / "MapMaker.inf", "!old");
+  struct Case {
+    const char* why;
+    std::string answers;
+  } cases[] = {
+      {"no directory", "key Enter\n"},
+      {"size 0", "type tiles\nkey Enter\ntype 0\nkey Enter\n"},
+      {"size beyond 60", "type tiles\nkey Enter\ntype 61\nkey Enter\n"},
+      {"size not a number", "type tiles\nkey Enter\ntype ab\nkey Enter\n"},
+      {"Esc, then no size", "key Esc\nkey Esc\n"},
+      {"no extension", "type tiles\nkey Enter\ntype 16\nkey Enter\nkey Enter\n"},
+  };
+  for (const Case& c : cases) {
+    auto r = Run(std::string("key Enter\nwait 300\ndump desktop\nclick 10 5\nclick 10 35\nwait 800\n") + c.answers +
+                 "wait 800\ndump back\n");
+    EXPECT_EQ(Dump(r, "back"), Dump(r, "desktop")) << c.why;
+    EXPECT_EQ(Slurp(home_.dir() / "MapMaker.inf"), "!old") << c.why;
+  }
+}
+
+TEST_F(MapMakerTest, DamagedSettingsShowTheBoxAndOpenTheDialog) {
+  const std::string cases[] = {
+      "\"tiles\",x,\"*.til\"\r\n", "\"tiles\",0,\"*.til\"\r\n", "\"tiles\",61,\"*.til\"\r\n", "\"tiles\"\r\n",
+      "\"tiles\",16\r\n",          std::string("\xFD\x01\x00\x7F\x80", 5),
+  };
+  for (const std::string& c : cases) {
+    Spit(home_.dir() / "MapMaker.inf", c);
+    auto r = Run(std::string(kIntoMapMaker) + "key Enter\nwait 300\ndump box\nkey x\nwait 300\ndump dialog\n" +
+                 "key Enter\nwait 500\n");
+    EXPECT_EQ(At(Dump(r, "box"), 61, 68), 27) << c;
+    EXPECT_EQ(ReadText(Dump(r, "dialog"), 43, 65, 4), "Directory:") << c;
+    EXPECT_EQ(Slurp(home_.dir() / "MapMaker.inf"), c);
+  }
+  // An empty file has nothing to auto-load: the dialog at once.
+  Spit(home_.dir() / "MapMaker.inf", "");
+  auto r = Run(std::string(kIntoMapMaker) + "dump dialog\nkey Enter\nwait 500\n");
+  EXPECT_EQ(ReadText(Dump(r, "dialog"), 43, 65, 4), "Directory:");
+}
+
+TEST_F(MapMakerTest, AMissingDirectoryLoadsTheHomesTilesAndNoTilesGoesBack) {
+  Spit(home_.dir() / "MapMaker.inf", "\"nowhere\",16,\"*.til\"\r\n");
+  auto r = Run(kAutoLoaded + "dump box\nkey x\nwait 300\ndump map\n");
+  EXPECT_EQ(Centred(Dump(r, "box"), "Invalid Directory", 73, 251), "Invalid Directory");
+  EXPECT_EQ(map::TileCount, 0);  // bgtile.til is skipped, palbar.til is not 16 x 16
+  EXPECT_EQ(At(Dump(r, "map"), 11, 11), 24);
+
+  TileHome("\"empty\",16,\"*.til\"\r\n", "empty", {{"a.pic", SolidTile(3)}});
+  auto none = Run("key Enter\nwait 300\ndump desktop\nclick 10 5\nclick 10 35\nwait 800\nkey Enter\nwait 500\n"
+                  "dump box\nkey x\nwait 800\ndump back\n");
+  EXPECT_EQ(At(Dump(none, "box"), 61, 68), 27);
+  EXPECT_EQ(Dump(none, "back"), Dump(none, "desktop"));
+}
+
+TEST_F(MapMakerTest, ArrowsStayInTheViewAndTheScrollKeysStopAtTheMapsEdges) {
+  struct Case {
+    std::string keys;
+    int col, row, left, top;
+  } cases[] = {
+      {Keys("Right", 17), 18, 1, 0, 0},
+      {Keys("Right", 20), 18, 1, 0, 0},
+      {Keys("Up", 1) + Keys("Left", 1), 1, 1, 0, 0},
+      {Keys("Down", 12), 1, 10, 0, 0},
+      {Keys("8", 1) + Keys("4", 1), 1, 1, 0, 0},
+      {Keys("6", 1), 2, 1, 1, 0},
+      {Keys("6", 5), 3, 1, 2, 0},
+      {Keys("2", 5) + Keys("Down", 3), 1, 6, 0, 2},
+      {Keys("6", 2) + Keys("4", 1) + Keys("Right", 2), 4, 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    auto r = Run(kSampleLoaded + c.keys + "dump view\n");
+    EXPECT_EQ(map::CursorCol, c.col) << c.keys;
+    EXPECT_EQ(map::CursorRow, c.row) << c.keys;
+    EXPECT_EQ(map::ViewLeft, c.left) << c.keys;
+    EXPECT_EQ(map::ViewTop, c.top) << c.keys;
+    EXPECT_EQ(map::CursorX, 15 + 16 * (c.col - c.left - 1));
+    EXPECT_EQ(map::CursorY, 15 + 16 * (c.row - c.top - 1));
+    const Frame f = Dump(r, "view");
+    for (int vr = 0; vr < 10; ++vr)
+      for (int vc = 0; vc < 18; ++vc)
+        ASSERT_TRUE(ShowsTile(f, vc, vr, files::MapCell(c.left + vc + 1, c.top + vr + 1))) << c.keys << vc << vr;
+  }
+}
+
+TEST_F(MapMakerTest, SpacePaintModeUAndFPutTheCurrentTile) {
+  // The picker: Right three times and Enter chooses tile 3 (flowers).
+  const std::string pick3 = "key Enter\nwait 300\n" + Keys("Right", 3) + "key Enter\nwait 300\n";
+  auto r = Run(kAutoLoaded + pick3 + "key Space\n" + Keys("Down", 1) + "key Tab\n" + Keys("Right", 2) + "key Tab\n" +
+               Keys("Right", 1) + "dump painted\n");
+  EXPECT_EQ(map::CurrentTile, 3);
+  EXPECT_EQ(map::PaintMode, 0);
+  std::vector<std::int16_t> want(180, 0);
+  for (auto [x, y] : {std::pair{1, 1}, {1, 2}, {2, 2}, {3, 2}}) want[std::size_t((x - 1) * 10 + y - 1)] = 3;
+  EXPECT_EQ(MapCells(), want);
+  const Frame f = Dump(r, "painted");
+  EXPECT_TRUE(ShowsTile(f, 0, 0, 3));
+  EXPECT_TRUE(ShowsTile(f, 2, 1, 3));
+  EXPECT_TRUE(ShowsTile(f, 3, 1, 0));
+
+  // "U" takes the tile under the cursor; "F" fills the map with it.
+  Run(kSampleLoaded + Keys("Right", 7) + "key u\nkey f\n");
+  EXPECT_EQ(map::CurrentTile, 4);
+  EXPECT_EQ(MapCells(), std::vector<std::int16_t>(240, 4));
+}
+
+TEST_F(MapMakerTest, TheTilePickerWalksOverTheTilesAndEscKeepsTheTile) {
+  struct Case {
+    std::string keys;
+    int tile;
+  } cases[] = {
+      {"key Enter\n", 0},
+      {Keys("Right", 5) + Keys("Left", 2) + "key Enter\n", 3},
+      {Keys("Right", 30) + "key Enter\n", 12},  // past the last tile: refused
+      {Keys("Down", 1) + Keys("Up", 2) + Keys("Right", 1) + "key Enter\n", 1},
+      {Keys("Right", 4) + "key Esc\n", 0},
+  };
+  for (const Case& c : cases) {
+    auto r = Run(kAutoLoaded + "key Enter\nwait 300\ndump picker\n" + c.keys + "wait 300\ndump back\n");
+    EXPECT_EQ(map::CurrentTile, c.tile) << c.keys;
+    const Frame p = Dump(r, "picker");
+    for (int t = 0; t <= 12; ++t) ASSERT_EQ(At(p, 17 * t + 5, 7), TilePixel(t, 5, 7)) << t;
+    EXPECT_EQ(At(p, 0, 0), 15);  // the marks around tile 0
+    // Back on the editor's screen: the backdrop, the frame, the view and the marks.
+    const Frame b = Dump(r, "back");
+    EXPECT_EQ(At(b, 11, 11), 24);
+    EXPECT_EQ(At(b, 15, 15), 15);
+    EXPECT_EQ(At(b, 0, 0), 27);
+    EXPECT_NE(At(b, 5, 100), 0);
+  }
+}
+
+TEST_F(MapMakerTest, APickerOfManyTilesShowsThemAPageAtATime) {
+  std::vector<std::pair<std::string, std::string>> tiles;
+  for (int i = 0; i < 250; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "t%03d.til", i);
+    tiles.emplace_back(name, SolidTile(32 + i % 200));
+  }
+  TileHome("\"many\",16,\"*.til\"\r\n", "many", tiles);
+  // 18 tiles a row, 11 rows a page: tile 198 opens the second page.
+  auto r = Run(kAutoLoaded + "key Enter\nwait 300\ndump first\n" + Keys("Down", 11) + "dump second\n" +
+               Keys("Down", 2) + Keys("Right", 17) + "key Enter\nwait 300\n");
+  EXPECT_EQ(map::TileCount, 250);
+  EXPECT_EQ(map::CurrentTile, 250);  // Right past the last tile is refused
+  EXPECT_EQ(At(Dump(r, "first"), 17 * 3 + 8, 17 * 10 + 8), 32 + (3 + 18 * 10 - 1) % 200);
+  const Frame second = Dump(r, "second");
+  EXPECT_EQ(At(second, 8, 8), 32 + 197 % 200);
+  EXPECT_EQ(At(second, 0, 0), 15);
+}
+
+TEST_F(MapMakerTest, BlockCopyRepeatsCellsAndStopsAtTheMapsEdge) {
+  const std::string load = kSampleLoaded;
+  // Marks (2, 2), (3, 3) and (5, 2): (2, 2) goes to (5, 2) and (3, 3) to (6, 3).
+  Run(load + "key g\n" + Keys("Right", 1) + Keys("Down", 1) + "key Space\n" + Keys("Right", 1) + Keys("Down", 1) +
+      "key Space\n" + Keys("Right", 2) + Keys("Up", 1) + "key Space\nwait 300\n");
+  const files::MapData sample = files::ParseMapFile(Slurp(home_.dir() / "tiles" / "sample.map")).map;
+  const auto cell = [&](int x, int y) { return sample.cells[std::size_t((x - 1) * 12 + y - 1)]; };
+  std::vector<std::int16_t> want = sample.cells;
+  for (int x = 2; x <= 3; ++x)
+    for (int y = 2; y <= 3; ++y) want[std::size_t((x + 3 - 1) * 12 + y - 1)] = cell(x, y);
+  EXPECT_EQ(MapCells(), want);
+
+  // A block whose copy would run past the right edge: the columns that fit are copied.
+  Run(load + "key g\nkey Space\n" + Keys("Right", 2) + "key Space\n" + Keys("6", 2) + Keys("Right", 14) +
+      "key Space\nwait 300\n");
+  want = sample.cells;
+  want[std::size_t(18 * 12)] = cell(1, 1);
+  want[std::size_t(19 * 12)] = cell(2, 1);
+  EXPECT_EQ(MapCells(), want);
+}
+
+TEST_F(MapMakerTest, ResizeKeepsTheCellsInsideBothSizes) {
+  const files::MapData sample = files::ParseMapFile(Slurp(home_.dir() / "tiles" / "sample.map")).map;
+  struct Case {
+    std::string answers;
+    int x, y;
+    int putX, putY;  // the cell the cursor reaches at the bottom right of the view
+  } cases[] = {
+      {"type 5\nkey Enter\ntype 5\nkey Enter\n", 5, 5, 5, 5},
+      {"type 25\nkey Enter\ntype 12\nkey Enter\n", 25, 12, 20, 10},
+      {"type 0\nkey Enter\ntype 5\nkey Enter\n", 20, 12, 20, 10},
+      {"type x\nkey Enter\ntype 5\nkey Enter\n", 20, 12, 20, 10},
+      {"key Esc\nkey Esc\n", 20, 12, 20, 10},
+      {"type 1000\nkey Enter\ntype 5\nkey Enter\n", 100, 5, 20, 5},  // three digits at most
+  };
+  for (const Case& c : cases) {
+    auto r = Run(kSampleLoaded + Keys("6", 2) + Keys("Right", 10) + Keys("Down", 5) + "key R\nwait 300\n" +
+                 c.answers + "wait 300\ndump resized\n" + Keys("Right", 30) + Keys("Down", 30) + "key Space\n");
+    EXPECT_EQ(files::Mapx, c.x) << c.answers;
+    EXPECT_EQ(files::Mapy, c.y) << c.answers;
+    for (int x = 1; x <= c.x; ++x)
+      for (int y = 1; y <= c.y; ++y) {
+        const bool last = x == c.putX && y == c.putY;
+        const int want = x <= 20 && y <= 12 ? sample.cells[std::size_t((x - 1) * 12 + y - 1)] : 0;
+        if (!last) {
+          ASSERT_EQ(files::MapCell(x, y), want) << c.answers << x << "," << y;
+        }
+      }
+    EXPECT_EQ(map::CursorCol, c.putX) << c.answers;
+    EXPECT_EQ(map::CursorRow, c.putY) << c.answers;
+    const std::string status = "MapFile:   Map Size:" + shell::NumberText(c.x) + " x " + shell::NumberText(c.y);
+    if (c.x != 20) {
+      EXPECT_EQ(Centred(Dump(r, "resized"), status, 2, 1), status);
+    }
+  }
+  // A 5 x 5 map in the view: the cells beyond its edge are not tile 0.
+  auto r = Run(kSampleLoaded + "key R\nwait 300\ntype 5\nkey Enter\ntype 5\nkey Enter\nwait 300\ndump small\n");
+  EXPECT_FALSE(ShowsTile(Dump(r, "small"), 6, 6, 0));
+  EXPECT_TRUE(ShowsTile(Dump(r, "small"), 4, 4, files::MapCell(5, 5)));
+}
+
+TEST_F(MapMakerTest, AMapIsSavedAsTextAndLoadsBack) {
+  const std::string pick2 = "key Enter\nwait 300\n" + Keys("Right", 2) + "key Enter\nwait 300\n";
+  auto r = Run(kAutoLoaded + "key R\nwait 300\ntype 2\nkey Enter\ntype 3\nkey Enter\nwait 300\n" + pick2 +
+               "key Space\n" + Keys("Right", 1) + Keys("Down", 2) + "key Space\nkey S\nwait 300\n" +
+               TypeName("mine.map") + "dump saved\n");
+  EXPECT_EQ(Slurp(home_.dir() / "tiles" / "mine.map"), " 2             3 \r\n 2 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 2 \r\n");
+  EXPECT_EQ(Centred(Dump(r, "saved"), "MapFile: mine.map  Map Size: 2 x  3", 2, 1),
+            "MapFile: mine.map  Map Size: 2 x  3");
+
+  // Loaded back on a fresh visit: rows are mine.map, sample.map.
+  auto back = Run(kAutoLoaded + "key L\nwait 300\n" + ChooseRow(0) + "dump loaded\n");
+  EXPECT_EQ(files::Mapx, 2);
+  EXPECT_EQ(files::Mapy, 3);
+  EXPECT_EQ(MapCells(), (std::vector<std::int16_t>{2, 0, 0, 0, 0, 2}));
+  const Frame f = Dump(back, "loaded");
+  EXPECT_EQ(Centred(f, "MapFile: mine.map  Map Size: 2x3", 2, 1), "MapFile: mine.map  Map Size: 2x3");
+  EXPECT_TRUE(ShowsTile(f, 0, 0, 2));
+  EXPECT_TRUE(ShowsTile(f, 1, 2, 2));
+  EXPECT_TRUE(ShowsTile(f, 1, 1, 0));
+
+  // The sample map through the Map menu's items, then saved under a new name.
+  Run(kAutoLoaded + "click 10 5\nwait 300\nclick 10 28\nwait 300\n" + ChooseRow(1) + "click 10 5\nwait 300\n" +
+      "click 10 38\nwait 300\n" + TypeName("copy.map"));
+  EXPECT_EQ(Slurp(home_.dir() / "tiles" / "copy.map"), Slurp(home_.dir() / "tiles" / "sample.map"));
+}
+
+TEST_F(MapMakerTest, BadMapFilesShowTheBoxAndLeaveTheMapAsItWas) {
+  const std::string cases[] = {
+      "",
+      " 3 ",
+      " 2 2 1 2 3",
+      "0 5",
+      "-1 3",
+      "1000 2 1",
+      "2 2 1 x 3 4",
+      "999 999 1 2 3",
+      std::string("\x00\xFF\x10garbage\x01", 11),
+  };
+  for (const std::string& c : cases) {
+    Spit(home_.dir() / "tiles" / "zbad.map", c);
+    auto r = Run(kSampleLoaded + "dump before\nkey L\nwait 300\n" + ChooseRow(1) + "dump box\nkey x\nwait 300\n" +
+                 "dump after\n");
+    EXPECT_EQ(At(Dump(r, "box"), 61, 68), 27) << c;
+    EXPECT_EQ(files::Mapx, 20) << c;
+    EXPECT_EQ(files::Mapy, 12) << c;
+    EXPECT_EQ(files::MapCell(1, 1), 9) << c;  // snow
+    EXPECT_EQ(Dump(r, "after"), Dump(r, "before")) << c;
+  }
+}
+
+TEST_F(MapMakerTest, SavesThatCannotBeWrittenShowTheBoxAndKeepWhatWasThere) {
+  fs::create_directory(home_.dir() / "tiles" / "taken.map");
+  Spit(home_.dir() / "tiles" / "taken.map" / "inside", "keep");
+  auto r = Run(kAutoLoaded + "key S\nwait 300\n" + TypeName("taken.map") + "dump box\nkey x\nwait 300\n");
+  EXPECT_EQ(At(Dump(r, "box"), 61, 68), 27);
+  EXPECT_EQ(Slurp(home_.dir() / "tiles" / "taken.map" / "inside"), "keep");
+
+  // Settings that cannot be written: the box, then the editor with the answers given.
+  fs::remove(home_.dir() / "MapMaker.inf");
+  fs::create_directory(home_.dir() / "MapMaker.inf");
+  auto s = Run(std::string(kIntoMapMaker) + Answers("tiles", "16", "til") + "dump box\nkey x\nwait 500\ndump map\n");
+  EXPECT_EQ(At(Dump(s, "box"), 61, 68), 27);
+  EXPECT_TRUE(fs::is_directory(home_.dir() / "MapMaker.inf"));
+  EXPECT_EQ(map::TileCount, 12);
+  EXPECT_EQ(At(Dump(s, "map"), 11, 11), 24);
+}
+
+TEST_F(MapMakerTest, NewMapAndThePreview) {
+  auto r = Run(kSampleLoaded + "dump before\nclick 10 5\nwait 300\nclick 10 48\nwait 300\ndump preview\nkey x\nwait 300\n" +
+               "dump after\nclick 10 5\nwait 300\nclick 10 18\nwait 300\n");
+  const Frame p = Dump(r, "preview");
+  EXPECT_EQ(At(p, 135, 89), 27);  // the panel (135, 89)-(165, 111)
+  EXPECT_EQ(At(p, 165, 111), 21);
+  const files::MapData sample = files::ParseMapFile(Slurp(home_.dir() / "tiles" / "sample.map")).map;
+  for (int x = 1; x <= 20; ++x)
+    for (int y = 1; y <= 12; ++y) ASSERT_EQ(At(p, 140 + x, 94 + y), sample.cells[std::size_t((x - 1) * 12 + y - 1)]);
+  EXPECT_EQ(Dump(r, "after"), Dump(r, "before"));
+  EXPECT_EQ(files::Mapx, 20);
+  EXPECT_EQ(files::Mapy, 12);
+  EXPECT_EQ(MapCells(), std::vector<std::int16_t>(240, 0));
+}
+
+TEST_F(MapMakerTest, EveryWayOutGoesBackToTheDesktopAndItsPalette) {
+  Spit(home_.dir() / "tiles" / "red.pal", [] {
+    std::string s;
+    for (int i = 0; i < 256; ++i) s += "63,0,0\r\n";
+    return s;
+  }());
+  struct Case {
+    const char* how;
+    std::string keys;
+  } cases[] = {
+      {"Esc", "key Esc\n"},
+      {"Exit Map", "click 10 5\nwait 300\nclick 10 60\n"},
+      {"Esc after a palette", "key p\nwait 300\n" + ChooseRow(0) + "dump red\nkey Esc\n"},
+      {"released away from the label", "drag 10 5 100 100\n"},
+  };
+  for (const Case& c : cases) {
+    auto r = Run("key Enter\nwait 300\ndump desktop\nclick 10 5\nclick 10 35\nwait 800\nkey Enter\nwait 500\n" + c.keys +
+                 "wait 800\ndump back\n");
+    EXPECT_EQ(Dump(r, "back"), Dump(r, "desktop")) << c.how;
+    EXPECT_EQ(r.dumps.at("back"), r.dumps.at("desktop")) << c.how;
+    if (r.dumps.count("red")) {
+      EXPECT_EQ(r.dumps.at("red")[64000 + 3 * 24], 63);
+    }
+  }
+}
+
+TEST(MapSettingsFile, TheLineReadsBackAsWritten) {
+  const map::TileSettings s{"C:/TILES", 16, "*.til"};
+  EXPECT_EQ(map::FormatSettings(s), "\"C:/TILES\",16,\"*.til\"\r\n");
+  EXPECT_EQ(map::FormatSettings(s).size(), 23u);
+  EXPECT_EQ(map::ParseSettings(map::FormatSettings(s)), s);
+  struct Case {
+    std::string text;
+    std::optional<map::TileSettings> want;
+  } cases[] = {
+      {"\"tiles\",16,\"*.til\"", map::TileSettings{"tiles", 16, "*.til"}},
+      {"\"my tiles\" , 8 ,*.pic\nrest", map::TileSettings{"my tiles", 8, "*.pic"}},
+      {"\"t\",16.4,\"*.til\"\r\n", map::TileSettings{"t", 16, "*.til"}},
+      {"\"t\",60,\"*.a,b\"", map::TileSettings{"t", 60, "*.a,b"}},
+      {"", std::nullopt},
+      {"!\"tiles\",16,\"*.til\"", std::nullopt},
+      {"\"tiles\"", std::nullopt},
+      {"\"tiles\",16", std::nullopt},
+      {"\"tiles\",16,\"\"", std::nullopt},
+      {"\"tiles\",,\"*.til\"", std::nullopt},
+      {"\"tiles\",8x,\"*.til\"", std::nullopt},
+      {"\"tiles\",-16,\"*.til\"", std::nullopt},
+      {"\"tiles\",0,\"*.til\"", std::nullopt},
+      {"\"tiles\",61,\"*.til\"", std::nullopt},
+      {"\"tiles\",1e999,\"*.til\"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(map::ParseSettings(c.text), c.want) << c.text;
+}
+
+}  // namespace
+}  // namespace tilka::test
