@@ -5,6 +5,7 @@
 #include "draw/editor.h"
 #include "draw/paleditor.h"
 #include "draw/tileeditor.h"
+#include "draw/tilefiles.h"
 #include "font/fonteditor.h"
 #include "map/mapeditor.h"
 
@@ -17,6 +18,8 @@ shell::ToolTable SuiteTools() {
   t.fontLoaded = font::ShowLoadedFont;
   t.tileEditor = draw::TileEditor;
   t.resetStartValues.push_back(draw::ResetStartValues);
+  t.loadTile = draw::LoadTile;
+  t.saveTile = draw::SaveTile;
   t.colourReadout = [] {
     if (draw::Visiting) draw::ShowColorValues(1);
   };

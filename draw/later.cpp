@@ -4,11 +4,7 @@
 
 namespace tilka::draw {
 
-void FileMenu() {}
-void ViewMenu() {}
 void ImageMenu() {}
-void HelpMenu() {}
-void ResizeTile(const std::string&) {}
 void ShadeTile() {}
 void CreateMask() {}
 void SmoothTile() {}
@@ -16,10 +12,5 @@ void ScatterTile() {}
 void TextureTile() {}
 void NoiseTile() {}
 void MeltTile() {}
-void SwapImage(const std::string&) {}
-void ShowTiled() {}
-void ChangeDirDialog() {}
-void StepSheet() {}
-void ShowSheetImage(int) {}
 
 }  // namespace tilka::draw

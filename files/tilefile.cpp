@@ -236,6 +236,41 @@ BlockRead ReadPictureImage(std::string_view bytes) {
   return r;
 }
 
+namespace {
+
+constexpr int kFieldColumns = 79;  // x PreviewX .. 215
+constexpr int kFieldRows = 75;     // y 80 .. 154
+
+// Pixel (x, y) of the block at the start of `words`; nothing where it holds none.
+std::optional<std::uint8_t> BlockPixel(const std::vector<std::uint16_t>& words, int x, int y) {
+  if (words.size() < 2) return std::nullopt;
+  const int w = words[0] / 8, h = words[1];
+  if (x < 0 || y < 0 || x >= w || y >= h) return std::nullopt;
+  const std::size_t at = 4 + std::size_t(y) * std::size_t(w) + std::size_t(x);
+  if (at >= words.size() * 2) return std::nullopt;
+  return WordByte(words, at);
+}
+
+}  // namespace
+
+TileMeasure MeasurePictureTile(const std::vector<std::uint16_t>& words) {
+  const auto shows255 = [&](int x, int y) { return BlockPixel(words, x, y).value_or(255) == 255; };
+  TileMeasure m;
+  m.width = 1;
+  while (m.width < kFieldColumns && !shows255(m.width, 0)) ++m.width;
+  m.height = 0;
+  while (m.height < kFieldRows - 1 && !shows255(0, m.height)) ++m.height;
+  return m;
+}
+
+TileImage TileOfBlock(const std::vector<std::uint16_t>& words, int w, int h, std::uint8_t blank) {
+  TileImage t{.width = w, .height = h, .pixels = std::vector<std::uint8_t>(std::size_t(w) * std::size_t(h), blank)};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (const auto p = BlockPixel(words, x, y)) t.pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] = *p;
+  return t;
+}
+
 bool IsNumberDump(std::string_view text) {
   IntReader in(text);
   int w = 0, h = 0;

@@ -85,6 +85,20 @@ PictureTileRead ReadPictureTile(std::string_view bytes);
 // the n data bytes do not hold the block.
 BlockRead ReadPictureImage(std::string_view bytes);
 
+// The size the tile editor measures a loaded picture-save block at: the block is put on
+// a field of colour 255 at most 79 columns wide and 75 rows high, the width is the
+// first column from 1 of its top row that shows 255, the height the first row from 0 of
+// its left column that does (so a top-left pixel of 255 gives height 0). Pixels the
+// words do not hold show the field.
+struct TileMeasure {
+  int width = 0;
+  int height = 0;
+};
+TileMeasure MeasurePictureTile(const std::vector<std::uint16_t>& words);
+// The w x h tile that an image block at the start of `words` makes when put at its
+// top-left corner: the block's pixels where it has them, `blank` elsewhere.
+TileImage TileOfBlock(const std::vector<std::uint16_t>& words, int w, int h, std::uint8_t blank);
+
 // --- text forms ------------------------------------------------------------------------
 
 // True when a text tile file is a number dump rather than ZUZED pixel text: after w, h

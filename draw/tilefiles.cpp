@@ -1,0 +1,148 @@
+// tilefiles.cpp -- loading and saving tiles in the editor.
+#include "draw/tilefiles.h"
+
+#include <optional>
+#include <string>
+
+#include "browser/browser.h"
+#include "draw/editor.h"
+#include "draw/sheet.h"
+#include "draw/sizes.h"
+#include "draw/status.h"
+#include "files/filecommand.h"
+#include "files/safewrite.h"
+#include "files/textnumbers.h"
+#include "files/tilefile.h"
+#include "files/tilesize.h"
+#include "shell/menus.h"
+#include "shell/messages.h"
+#include "shell/panels.h"
+#include "shell/screen/screen.h"
+
+namespace tilka::draw {
+
+namespace {
+
+using files::Sizex;
+using files::Sizey;
+using files::TileError;
+using files::TileImage;
+
+// What a tile file holds, read and checked before anything on the screen changes.
+struct Loaded {
+  TileError error = TileError::None;
+  TileImage tile;                     // every form but the sheet
+  std::optional<files::Sheet> sheet;  // a sheet
+};
+
+Loaded Refused(TileError error) { return Loaded{.error = error, .tile = {}, .sheet = {}}; }
+Loaded Taken(TileImage tile) { return Loaded{.error = TileError::None, .tile = std::move(tile), .sheet = {}}; }
+
+Loaded ReadTileBytes(const std::string& bytes) {
+  using files::TileForm;
+  switch (files::DetectTileForm(bytes)) {
+    case TileForm::Picture: {
+      auto r = files::ReadPictureTile(bytes);
+      if (r.error != TileError::None) return Refused(r.error);
+      const auto size = files::MeasurePictureTile(r.words);
+      // A block measured 0 high cannot be shown; the editor takes at most 60 a side.
+      if (size.height < 1) return Refused(TileError::BadSize);
+      if (size.width > files::kTileMaxSide || size.height > files::kTileMaxSide) return Refused(TileError::TooBig);
+      return Taken(files::TileOfBlock(r.words, size.width, size.height, kBlank));
+    }
+    case TileForm::NumberDump: {
+      auto r = files::ReadNumberDump(bytes);
+      if (r.error != TileError::None) return Refused(r.error);
+      return Taken(files::TileOfBlock(r.words, r.width, r.height, kBlank));
+    }
+    case TileForm::Sheet: {
+      auto r = files::ReadSheet(bytes);
+      if (r.error != TileError::None) return Refused(r.error);
+      return Loaded{.error = TileError::None, .tile = {}, .sheet = std::move(r.sheet)};
+    }
+    case TileForm::PixelText: {
+      auto r = files::ReadPixelText(bytes);
+      if (r.error != TileError::None) return Refused(r.error);
+      return Taken(std::move(r.image));
+    }
+  }
+  return Refused(TileError::NotPicture);
+}
+
+// The tile at actual size in the preview, from an image at its top-left.
+void PutTile(const TileImage& tile) {
+  Sizex = static_cast<std::int16_t>(tile.width);
+  Sizey = static_cast<std::int16_t>(tile.height);
+  DrawGrid();
+  PutPreview(files::ImageToBlock(tile));
+}
+
+TileImage PreviewImage() {
+  TileImage t{.width = Sizex, .height = Sizey, .pixels = {}};
+  t.pixels.reserve(std::size_t(Sizex) * std::size_t(Sizey));
+  for (int j = 1; j <= Sizey; ++j)
+    for (int i = 1; i <= Sizex; ++i) t.pixels.push_back(static_cast<std::uint8_t>(screen::GetPixel(PreviewX + i, 13 + j)));
+  return t;
+}
+
+// The browser with the tile mask, then the status line for the directory it leaves.
+void ChooseTileFile() {
+  std::string mask = browser::TileMask;
+  browser::FileBrowser(mask);
+  screen::MouseHide();
+  DrawStatusLine(CurrentDirectory());
+  shell::ScreenStash(50, 40, 0, 0, "put");
+}
+
+void ShowNewPath() {
+  StatusPath = PathInCurrentDirectory(browser::ChosenFile);
+  DrawStatusLine(StatusPath);
+}
+
+}  // namespace
+
+void LoadTile() {
+  shell::LastError = "NoFile";
+  ChooseTileFile();
+  SheetMode = 0;
+  if (files::Cancelled(true)) return;
+  if (!files::ChosenFileReadable()) return;
+  shell::LastError = "BadFile";
+  const auto bytes = files::ReadWholeFile(browser::ChosenFile);
+  const Loaded loaded = bytes ? ReadTileBytes(*bytes) : Refused(TileError::EndsEarly);
+  if (loaded.error != TileError::None) {
+    shell::LastError = files::TileErrorCode(loaded.error);
+    shell::ShowError();
+    return;
+  }
+  screen::FillBox(4, 13, 215, 154, kBlank);
+  if (loaded.sheet)
+    LoadSheetImages(*loaded.sheet);
+  else
+    PutTile(loaded.tile);
+  RefreshGrid();
+  screen::MouseHide();
+  CapturePreview(WorkBlock);
+  CapturePreview(UndoBlock);
+  DrawWidthLabel();
+  DrawHeightLabel();
+  screen::MouseShow();
+  ShowNewPath();
+}
+
+void SaveTile() {
+  ChooseTileFile();
+  if (browser::ChosenFile == "Esc") return;
+  shell::LastError = "BadFile";
+  CapturePreview(WorkBlock);
+  if (!files::WriteFileReplacing(browser::ChosenFile, files::FormatTileFile(PreviewImage()))) {
+    // The old file stays, and so does the status line's name.
+    shell::ShowError();
+    DrawStatusLine(StatusPath);
+    return;
+  }
+  screen::MouseShow();
+  ShowNewPath();
+}
+
+}  // namespace tilka::draw
