@@ -63,6 +63,8 @@ void StepSheet() {
   shell::DrawPanel(arrow.x1, 11, arrow.x2, 23, 2);
   SheetMode = 1;
   screen::MouseShow();
+  // One image a click; a held button steps on at the pace of the size steps.
+  shell::Delay(0.125f);
 }
 
 }  // namespace tilka::draw

@@ -36,18 +36,7 @@ constexpr int kFileInk = 4, kDirInk = 239, kPathInk = 128, kMaskInk = 1;
 
 int At(const Frame& f, int x, int y) { return f.at(static_cast<std::size_t>(y * 320 + x)); }
 
-// The text drawn at (x, y) in the code font, its top row in colour ink and each row
-// below it `rise` higher (a gradient).
-std::string ReadText(const Frame& f, int x, int y, int ink, int rise = 0) {
-  std::string text;
-  for (; x + 5 < 320 && At(f, x, y + 2) == ink + 2 * rise; x += 6) {
-    int code = At(f, x, y + 1) == ink + rise ? 64 : 0;
-    for (int b = 0; b < 6; ++b)
-      if (At(f, x + b, y) == ink) code |= 1 << b;
-    text.push_back(static_cast<char>(code));
-  }
-  return text;
-}
+std::string ReadText(const Frame& f, int x, int y, int ink, int rise = 0) { return ReadCodeText(f, x, y, ink, rise); }
 
 std::vector<std::string> FileRows(const Frame& f) {
   std::vector<std::string> rows;

@@ -79,4 +79,16 @@ void UseCodeFont() {
   }
 }
 
+std::string ReadCodeText(const std::vector<std::uint8_t>& frame, int x, int y, int ink, int rise) {
+  const auto at = [&](int px, int py) { return frame.at(static_cast<std::size_t>(py * 320 + px)); };
+  std::string text;
+  for (; x + 5 < 320 && at(x, y + 2) == ink + 2 * rise; x += 6) {
+    int code = at(x, y + 1) == ink + rise ? 64 : 0;
+    for (int b = 0; b < 6; ++b)
+      if (at(x + b, y) == ink) code |= 1 << b;
+    text.push_back(static_cast<char>(code));
+  }
+  return text;
+}
+
 }  // namespace tilka::test

@@ -30,17 +30,7 @@ std::string Slurp(const fs::path& p) {
   return s.str();
 }
 
-// The text drawn at (x, y) in the code font (see fixture.h) in colour ink.
-std::string ReadText(const Frame& f, int x, int y, int ink) {
-  std::string text;
-  for (; x + 5 < 320 && At(f, x, y + 2) == ink; x += 6) {
-    int code = At(f, x, y + 1) == ink ? 64 : 0;
-    for (int b = 0; b < 6; ++b)
-      if (At(f, x + b, y) == ink) code |= 1 << b;
-    text.push_back(static_cast<char>(code));
-  }
-  return text;
-}
+std::string ReadText(const Frame& f, int x, int y, int ink, int rise = 0) { return ReadCodeText(f, x, y, ink, rise); }
 
 // From the welcome box into the font editor.
 const char* kIntoGlyphsmith =

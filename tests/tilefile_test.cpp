@@ -247,6 +247,49 @@ TEST(TileFile, BlockHeaderMustFitItsData) {
   EXPECT_EQ(files::BlockToImage({16, 2, 0, 0}).error, TileError::None);
 }
 
+TEST(TileFile, PictureTileIsMeasuredWhereItsTopRowAndLeftColumnShow255) {
+  const auto block = [](TileImage t) {
+    auto w = files::ImageToBlock(t);
+    w.resize(files::kTileLoadWords, 0);
+    return w;
+  };
+  TileImage topRow = Pattern(20, 10);
+  topRow.pixels[6] = 255;
+  TileImage leftColumn = Pattern(20, 10);
+  leftColumn.pixels[4 * 20] = 255;
+  TileImage corner = Pattern(5, 5);
+  corner.pixels[0] = 255;
+  struct Case {
+    const char* what;
+    std::vector<std::uint16_t> words;
+    int width, height;
+  } cases[] = {
+      {"whole block", block(Pattern(16, 16)), 16, 16},
+      {"255 in the top row", block(topRow), 6, 10},
+      {"255 in the left column", block(leftColumn), 20, 4},
+      {"255 top left", block(corner), 5, 0},
+      {"wider than the field", block(Pattern(90, 2)), 79, 2},
+      {"higher than the field", block(Pattern(2, 90)), 2, 74},
+      {"header beyond the words", {16, 200, 0x0101, 0x0101}, 2, 2},
+      {"no pixels", {0, 0}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    const auto m = files::MeasurePictureTile(c.words);
+    EXPECT_EQ(m.width, c.width) << c.what;
+    EXPECT_EQ(m.height, c.height) << c.what;
+  }
+}
+
+TEST(TileFile, TileOfBlockPutsTheBlockAtTheTopLeftOfABlankTile) {
+  const auto words = files::ImageToBlock(Pattern(3, 2));
+  const TileImage t = files::TileOfBlock(words, 4, 3, 16);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(t.At(x, y), x < 3 && y < 2 ? Pattern(3, 2).At(x, y) : 16) << x << "," << y;
+  // A smaller tile cuts the block; a header beyond the words leaves the rest blank.
+  EXPECT_EQ(files::TileOfBlock(words, 2, 1, 16).pixels, (std::vector<std::uint8_t>{Pattern(3, 2).At(0, 0), Pattern(3, 2).At(1, 0)}));
+  EXPECT_EQ(files::TileOfBlock({16, 9, 0x0302}, 2, 2, 16).pixels, (std::vector<std::uint8_t>{2, 3, 16, 16}));
+}
+
 TEST(TileFile, RandomAndTruncatedBytesNeverCrash) {
   std::mt19937 rng(7);
   const std::string seeds[] = {files::FormatTileFile(Pattern(9, 7)), Dump(Pattern(5, 5, 201)),
@@ -264,6 +307,10 @@ TEST(TileFile, RandomAndTruncatedBytesNeverCrash) {
     const auto p = files::ReadPictureTile(b);
     if (p.error == TileError::None) {
       EXPECT_EQ(p.words.size(), files::kTileLoadWords);
+      const auto m = files::MeasurePictureTile(p.words);
+      EXPECT_LE(m.width, 79);
+      EXPECT_LE(m.height, 74);
+      EXPECT_EQ(files::TileOfBlock(p.words, m.width, m.height, 16).pixels.size(), std::size_t(m.width * m.height));
     }
     const auto pi = files::ReadPictureImage(b);
     if (pi.error == TileError::None) {
