@@ -1,6 +1,7 @@
 // mapedit.cpp -- block copy, resizing, a new map and the map preview.
 #include "map/mapedit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -56,6 +57,10 @@ int AskSize(const char* label) {
 
 int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
 
+// The most cells of the preview that keep its panel on the screen.
+constexpr int kPreviewMaxWidth = 290;
+constexpr int kPreviewMaxHeight = 188;
+
 }  // namespace
 
 void CopyBlock() {
@@ -102,13 +107,15 @@ void NewMap() {
 }
 
 void PreviewMap() {
-  const int left = Round(150 - files::Mapx / 2.0), top = Round(100 - files::Mapy / 2.0);
-  const int right = Round(files::Mapx / 2.0 + 150), bottom = Round(files::Mapy / 2.0 + 100);
+  // A map too large for the screen shows its top-left part, as much as the panel fits.
+  const int w = std::min<int>(files::Mapx, kPreviewMaxWidth), h = std::min<int>(files::Mapy, kPreviewMaxHeight);
+  const int left = Round(150 - w / 2.0), top = Round(100 - h / 2.0);
+  const int right = Round(w / 2.0 + 150), bottom = Round(h / 2.0 + 100);
   shell::ScreenStash(left - 5, top - 5, right + 5, bottom + 5, "get");
   shell::DrawPanel(left - 5, top - 5, right + 5, bottom + 5, 0);
   shell::DrawPanel(left, top, right, bottom, 1);
-  for (int x = 1; x <= files::Mapx; ++x)
-    for (int y = 1; y <= files::Mapy; ++y) screen::PutPixel(left + x, top + y, files::MapCell(x, y));
+  for (int x = 1; x <= w; ++x)
+    for (int y = 1; y <= h; ++y) screen::PutPixel(left + x, top + y, files::MapCell(x, y));
   shell::WaitForKey();
   shell::ScreenStash(left - 5, top - 5, 0, 0, "put");
 }

@@ -13,7 +13,7 @@ void ResizeMap();
 // Menu item "New Map": a 20 x 12 map of blank cells on a cleared view.
 void NewMap();
 // Menu item "Preview Map": the whole map, a pixel of the tile number's colour per cell,
-// until a key.
+// until a key; of a map larger than 290 x 188 cells, the top-left part of that size.
 void PreviewMap();
 
 }  // namespace tilka::map

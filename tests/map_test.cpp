@@ -512,6 +512,16 @@ TEST_F(MapMakerTest, NewMapAndThePreview) {
   EXPECT_EQ(files::Mapx, 20);
   EXPECT_EQ(files::Mapy, 12);
   EXPECT_EQ(MapCells(), std::vector<std::int16_t>(240, 0));
+
+  // A map larger than the screen: its top-left 290 x 188 cells on a panel that fits.
+  auto large = Run(kSampleLoaded + "key R\nwait 300\ntype 300\nkey Enter\ntype 250\nkey Enter\nwait 300\n" +
+                   "click 10 5\nwait 300\nclick 10 48\nwait 300\ndump preview\nkey x\nwait 300\n");
+  const Frame lp = Dump(large, "preview");
+  EXPECT_EQ(At(lp, 0, 1), 27);
+  EXPECT_EQ(At(lp, 300, 199), 21);
+  EXPECT_EQ(At(lp, 6, 7), sample.cells[0]);
+  EXPECT_EQ(At(lp, 6 + 20, 7), 0);
+  EXPECT_EQ(At(lp, 6 + 289, 7 + 187), 0);
 }
 
 TEST_F(MapMakerTest, EveryWayOutGoesBackToTheDesktopAndItsPalette) {

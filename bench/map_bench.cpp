@@ -1,0 +1,152 @@
+// map_bench.cpp -- Map Maker: drawing a full view of 16 x 16 tiles, the scroll step at
+// the view's edge, loading the tiles of a directory of 1,000 tile files, the tile
+// picker's full screen, and loading and saving a map of the largest size.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "files/mapfile.h"
+#include "files/safewrite.h"
+#include "files/textnumbers.h"
+#include "files/tilefile.h"
+#include "files/tilesize.h"
+#include "map/mapview.h"
+#include "map/tilepicker.h"
+#include "map/tileset.h"
+#include "shell/screen/backend.h"
+#include "shell/screen/screen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace files = tilka::files;
+namespace map = tilka::map;
+namespace screen = tilka::screen;
+
+std::string Tile16(int seed) {
+  files::TileImage t{.width = 16, .height = 16, .pixels = std::vector<std::uint8_t>(256)};
+  for (int k = 0; k < 256; ++k) t.pixels[std::size_t(k)] = std::uint8_t(32 + (k * 7 + seed) % 200);
+  return files::FormatTileFile(t);
+}
+
+// A scratch directory of 1,000 16 x 16 tile files; removed at the end.
+class TileDir {
+ public:
+  TileDir() {
+    dir_ = fs::temp_directory_path() / ("tilka-bench-map-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    for (int i = 0; i < 1000; ++i) files::WriteFileReplacing((dir_ / ("t" + std::to_string(i) + ".til")).string(), Tile16(i));
+  }
+  ~TileDir() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  const fs::path& dir() const { return dir_; }
+
+ private:
+  fs::path dir_;
+};
+
+const TileDir& Scratch() {
+  static TileDir dir;
+  return dir;
+}
+
+// The editor as after its start: 16-pixel tiles, the view's frame, `count` tiles loaded
+// and a map of w x h cells using all of them.
+void SetUpEditor(int count, int w, int h) {
+  screen::backend::ResetServices();
+  files::Sizex = files::Sizey = 16;
+  map::FirstSetup = 0;
+  map::DrawMapFrame();
+  map::Tile.clear();
+  for (int t = 0; t <= count; ++t) {
+    auto block = files::ReadPictureTile(Tile16(t)).words;
+    block.resize(2 + 128);
+    map::Tile.insert(map::Tile.end(), block.begin(), block.end());
+  }
+  map::TileCount = static_cast<std::int16_t>(count);
+  files::SizeMap(w, h);
+  files::Mapx = static_cast<std::int16_t>(w);
+  files::Mapy = static_cast<std::int16_t>(h);
+  for (int x = 1; x <= w; ++x)
+    for (int y = 1; y <= h; ++y) files::SetMapCell(x, y, static_cast<std::int16_t>((x * 31 + y) % (count + 1)));
+  map::ViewLeft = map::ViewTop = 0;
+  map::CursorX = map::CursorY = 15;
+  map::CursorCol = map::CursorRow = 1;
+  map::CursorBack.assign(2 + 17 * 17 / 2 + 1, 0);
+}
+
+void BM_DrawMapView(benchmark::State& state) {
+  SetUpEditor(12, 18, 10);
+  for (auto _ : state) map::DrawMapView();
+}
+
+// "6" at the view's right edge: one column on, and the whole view drawn again.
+void BM_ScrollAtTheEdge(benchmark::State& state) {
+  SetUpEditor(12, 999, 999);
+  for (auto _ : state) {
+    map::ScrollView("6");
+    if (map::ViewLeft >= 999 - 18) map::ViewLeft = 0;
+  }
+}
+
+void BM_LoadTileSet1000(benchmark::State& state) {
+  const fs::path old = fs::current_path();
+  fs::current_path(Scratch().dir());
+  SetUpEditor(0, 18, 10);
+  for (auto _ : state) {
+    map::LoadTileSet("*.til");
+    if (map::TileCount != 1000) state.SkipWithError("tiles refused");
+  }
+  fs::current_path(old);
+}
+
+// The picker's full screen of 18 x 11 tiles, closed at once by a waiting Enter.
+void BM_TilePickerScreen(benchmark::State& state) {
+  SetUpEditor(197, 18, 10);
+  for (auto _ : state) {
+    screen::backend::PushKey("\r");
+    map::TilePicker();
+  }
+}
+
+std::string LargestMapText() {
+  std::vector<std::int16_t> cells(std::size_t(files::kMapMaxSide) * files::kMapMaxSide);
+  for (std::size_t k = 0; k < cells.size(); ++k) cells[k] = std::int16_t(k % 300);
+  return files::FormatMapFile(files::kMapMaxSide, files::kMapMaxSide, cells);
+}
+
+// Reading the file, parsing it and putting it in force, as "LM" does.
+void BM_LoadLargestMap(benchmark::State& state) {
+  const std::string path = (Scratch().dir() / "largest.map").string();
+  files::WriteFileReplacing(path, LargestMapText());
+  for (auto _ : state) {
+    auto read = files::ParseMapFile(*files::ReadWholeFile(path));
+    if (read.error != files::MapError::None) state.SkipWithError("refused");
+    files::UseMap(std::move(read.map));
+  }
+  state.counters["bytes"] = double(fs::file_size(path));
+}
+
+// Formatting the map in force and writing it beside the target, as "SM" does.
+void BM_SaveLargestMap(benchmark::State& state) {
+  files::UseMap(files::ParseMapFile(LargestMapText()).map);
+  const std::string path = (Scratch().dir() / "saved.map").string();
+  for (auto _ : state) {
+    const files::MapData map = files::CurrentMap();
+    if (!files::WriteFileReplacing(path, files::FormatMapFile(map.width, map.height, map.cells)))
+      state.SkipWithError("write");
+  }
+}
+
+BENCHMARK(BM_DrawMapView)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollAtTheEdge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadTileSet1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TilePickerScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadLargestMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLargestMap)->Unit(benchmark::kMillisecond);
+
+}  // namespace
