@@ -458,6 +458,26 @@ TEST_F(MapMakerTest, AMapIsSavedAsTextAndLoadsBack) {
   EXPECT_EQ(Slurp(home_.dir() / "tiles" / "copy.map"), Slurp(home_.dir() / "tiles" / "sample.map"));
 }
 
+TEST_F(MapMakerTest, TileNumbersWithoutATileShowTileZeroAndKeepTheirValue) {
+  Spit(home_.dir() / "tiles" / "odd.map", "3,1,50,-3,7");
+  auto r = Run(kAutoLoaded + "key L\nwait 300\n" + ChooseRow(0) + "key Right\nkey u\ndump loaded\n");
+  EXPECT_EQ(MapCells(), (std::vector<std::int16_t>{50, -3, 7}));
+  EXPECT_EQ(map::CurrentTile, -3);
+  const Frame f = Dump(r, "loaded");
+  EXPECT_TRUE(ShowsTile(f, 0, 0, 0));
+  EXPECT_TRUE(ShowsTile(f, 1, 0, 0));
+  EXPECT_TRUE(ShowsTile(f, 2, 0, 7));
+  EXPECT_EQ(At(f, 15 + 16 * 3 + 8, 15 + 8), 21);  // beyond the map's edge
+}
+
+TEST_F(MapMakerTest, HelpOpensFromTheBarAndTheEditorGoesOn) {
+  auto r = Run(kAutoLoaded + "click 300 5\nwait 300\ndump page1\nkey x\nwait 200\nkey x\nwait 300\n" +
+               "key Space\nkey Right\ndump after\n");
+  EXPECT_EQ(Centred(Dump(r, "page1"), "Welcome to Map Maker Help", 40, 192), "Welcome to Map Maker Help");
+  EXPECT_EQ(map::CursorCol, 2);
+  EXPECT_EQ(At(Dump(r, "after"), 11, 11), 24);
+}
+
 TEST_F(MapMakerTest, BadMapFilesShowTheBoxAndLeaveTheMapAsItWas) {
   const std::string cases[] = {
       "",
