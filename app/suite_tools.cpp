@@ -20,6 +20,7 @@ shell::ToolTable SuiteTools() {
   t.resetStartValues.push_back(draw::ResetStartValues);
   t.loadTile = draw::LoadTile;
   t.saveTile = draw::SaveTile;
+  t.resetProgramStart.push_back(draw::ResetProgramValues);
   t.colourReadout = [] {
     if (draw::Visiting) draw::ShowColorValues(1);
   };

@@ -74,6 +74,17 @@ GridGeometry Geometry(int sizex, int sizey) {
   return g;
 }
 
+void ResetProgramValues() {
+  ClipBlock.clear();
+  SpareBlock.clear();
+  SheetMode = 0;
+  SheetIndex = 0;
+  SheetLast = 0;
+  SheetImages = SheetPictures{};
+  BarMarkX = 0;
+  BarMarkY = 0;
+}
+
 void ResetStartValues() {
   Sizex = 16;
   Sizey = 16;

@@ -90,8 +90,10 @@ void EraseStroke() {
 }
 
 void FillTile() {
+  // The fill repeats on every poll while the button is held; the press on the grid has
+  // already kept the tile from before it for Undo, so it is not captured again here
+  // (that would keep the filled tile instead).
   screen::MouseHide();
-  CapturePreview(UndoBlock);
   if (MouseButtons == 1 || MouseButtons == 2) {
     screen::FillBox(PreviewX + 1, 14, PreviewX + Sizex, 13 + Sizey,
                     MouseButtons == 1 ? LeftColor : RightColor);

@@ -99,6 +99,8 @@ void ResetSharedState() {
   EntryMode.clear();
   browser::ChosenFile.clear();
   browser::TileMask = "*.til";
+  for (const auto& reset : Tools.resetProgramStart)
+    if (reset) reset();
 }
 
 void BuildMainScreen() {

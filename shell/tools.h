@@ -19,6 +19,9 @@ struct ToolTable {
   std::function<void(const std::string& kind)> addCode;
   // Called by MenuInit on every rebuild: each editor puts its start values back.
   std::vector<std::function<void()>> resetStartValues;
+  // Called when the program starts: each editor's values that live for a whole run
+  // (a clipboard, the loaded sheet) begin empty.
+  std::vector<std::function<void()>> resetProgramStart;
 
   // The editors' parts of FileCommand, for the screens that show what a command did.
   std::function<void()> colourReadout;  // after "LP" and "SP": the tile editor's read-out

@@ -2,9 +2,7 @@
 // menu by scripts: the screens, the appended files byte for byte, the refusals, Esc at
 // each step, failed writes, and the recoloured, saved and repainted wallpaper.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -240,26 +238,6 @@ TEST_F(CodeAddTest, ABinarySourceIsRefusedAndKept) {
   EXPECT_EQ(Dump(r, "back"), Dump(r, "explained"));
   EXPECT_EQ(Read(In("game.bas")), binary);
 }
-
-// Lets a run write at most `bytes` bytes into any file, as a full disk would.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*old_handler_)(int) = nullptr;
-};
 
 TEST_F(CodeAddTest, AFailedAppendLeavesTheTargetAsItWas) {
   const std::string longName = std::string(246, 'g') + ".bas";  // no room for a file beside it

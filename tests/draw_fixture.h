@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,23 @@ inline ReplayResult RunSuite(const std::string& script,
   screen::replay::ReplayOptions options;
   options.writeFiles = false;
   return screen::replay::RunReplay(script, home.dir(), {}, options);
+}
+
+// The editor, then `script`, in a home the caller keeps (to prepare and read files).
+inline ReplayResult RunEditorIn(const std::filesystem::path& home, const std::string& script) {
+  screen::replay::ReplayOptions options;
+  options.writeFiles = false;
+  return screen::replay::RunReplay(std::string(kToEditor) + script, home, {}, options);
+}
+
+inline std::string ReadBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+inline void WriteBytes(const std::filesystem::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
 }
 
 // The editor, then `script`.
@@ -104,6 +123,13 @@ struct Button {
 inline constexpr Button kPen{293, 48}, kErase{310, 48}, kFill{293, 66}, kDrop{310, 66}, kReplace{293, 118},
     kLine{258, 66}, kLine2{276, 66}, kBox{258, 83}, kBoxFill{276, 83}, kCircle{258, 101}, kCircleFill{276, 101};
 inline std::string Press(Button b) { return Click(b.x, b.y) + "wait 300\n"; }
+
+// Types a name into the file browser's name field.
+inline std::string TypeName(const std::string& name) {
+  return "hold 20\nclick 100 55\nwait 100\ntype " + name + "\nkey Enter\nwait 300\nhold 200\n";
+}
+// The error box stands on the screen.
+inline bool ErrorBoxShown(const Frame& f) { return At(f, 61, 68) == 27 && At(f, 247, 85) == 21; }
 
 // Opens the Edit menu and chooses item k (0 Undo, 1 Cut, 2 Copy, 3 Paste, 4 Paste Trans).
 inline std::string Edit(int k) {
