@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 src=$(pwd)
 
-packages=(cmake g++ ninja-build pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev xvfb xdotool python3)
+packages=(cmake g++ ninja-build pkg-config libsdl2-dev libpng-dev libexpat1-dev libgtest-dev libbenchmark-dev xvfb xdotool python3)
 
 install_missing() {
   local missing=()

@@ -12,6 +12,9 @@ namespace tilka::files {
 // Red, green, blue of each colour, 0..63, index [colour][component].
 using PaletteColours = std::array<std::array<std::uint8_t, 3>, 256>;
 
+// The suite's own palette, the colours of "tilka.pal" (built from resources/palette.txt).
+extern const PaletteColours kSuitePalette;
+
 // The forms, told apart in this order: first byte 0xFD, exactly 1,536 bytes, else text.
 enum class PaletteForm { Picture, Words, Text };
 PaletteForm PaletteFormOf(std::string_view bytes);

@@ -271,6 +271,15 @@ TileImage TileOfBlock(const std::vector<std::uint16_t>& words, int w, int h, std
   return t;
 }
 
+std::optional<TileImage> ReadMapTile(std::string_view bytes, int side) {
+  if (side < 1 || side > kTileMaxSide || bytes.size() != std::size_t(side * side) + 17) return std::nullopt;
+  const PictureTileRead read = ReadPictureTile(bytes);
+  if (read.error != TileError::None) return std::nullopt;
+  const int w = read.words[0] / 8, h = read.words[1];
+  if (w < 1 || h < 1 || w > side || h > side) return std::nullopt;
+  return TileOfBlock(read.words, side, side, kMapBlankColour);
+}
+
 bool IsNumberDump(std::string_view text) {
   IntReader in(text);
   int w = 0, h = 0;

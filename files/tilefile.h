@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +99,13 @@ TileMeasure MeasurePictureTile(const std::vector<std::uint16_t>& words);
 // The w x h tile that an image block at the start of `words` makes when put at its
 // top-left corner: the block's pixels where it has them, `blank` elsewhere.
 TileImage TileOfBlock(const std::vector<std::uint16_t>& words, int w, int h, std::uint8_t blank);
+
+// The picture of a tile file as the map editor takes it for a tile size `side`: a
+// picture-save file exactly side x side + 17 bytes long whose block is 1..side pixels
+// wide and high; nothing for any other file. The picture lies at the top left of a
+// side x side image of colour kMapBlankColour, the colour of the blank tile 0.
+constexpr std::uint8_t kMapBlankColour = 16;
+std::optional<TileImage> ReadMapTile(std::string_view bytes, int side);
 
 // --- text forms ------------------------------------------------------------------------
 

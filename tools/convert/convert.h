@@ -1,0 +1,86 @@
+// convert.h -- tilka-convert: the suite's tiles, palettes, maps and fonts to and from
+// the files of other tools. Each family reads its kinds into one shared form (images,
+// 256 colours, a map, a font) and writes any of its kinds from it.
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "files/palettebytes.h"
+
+namespace tilka::convert {
+
+// A conversion that cannot be done: the file at fault and what is wrong with it.
+class Refusal : public std::runtime_error {
+ public:
+  Refusal(std::string file, const std::string& what) : std::runtime_error(what), file_(std::move(file)) {}
+  const std::string& file() const { return file_; }
+
+ private:
+  std::string file_;
+};
+[[noreturn]] void Refuse(const std::string& file, const std::string& what);
+
+// The kinds of file, named on the command line with --from and --to.
+enum class Kind {
+  Tile,        // any tile form the suite reads; written as the tile file it saves
+  Sheet,       // the binary sheet of 70 square images
+  Png,
+  Palette,     // any of the suite's palette forms; written in its text form
+  PalWords,    // the word form, 1,536 bytes
+  PalPicture,  // the picture-save form
+  Gpl,         // GIMP palette
+  Jasc,        // JASC palette
+  Hex,         // hex list, one rrggbb a line
+  Map,
+  Tmx,
+  Csv,
+  Font,  // the 732-byte font
+  Bdf,
+};
+
+struct Options {
+  std::string palette;   // --palette FILE: the colours tiles are drawn through
+  std::string settings;  // --settings FILE: the map editor's settings (tile directory, size)
+  int tileWidth = 0;     // --tile WxH
+  int tileHeight = 0;
+  bool exact = false;    // --exact: true-colour pixels must be palette colours
+  bool haveFrom = false, haveTo = false;
+  Kind from = Kind::Tile, to = Kind::Tile;
+};
+
+// One file to write, and what a conversion gives: its files in order and its notes for
+// standard error (characters left out, colours made black, ...).
+struct Written {
+  std::string name;
+  std::string bytes;
+};
+struct Result {
+  std::vector<Written> files;
+  std::vector<std::string> notes;
+};
+
+// The whole file, or a Refusal naming it.
+std::string ReadInput(const std::string& fileName);
+
+// 6-bit components as 8-bit ones, v x 255 / 63 rounded, and back to the nearest 6-bit value.
+std::uint8_t EightBit(std::uint8_t six);
+std::uint8_t SixBit(std::uint8_t eight);
+
+// The colours through which tiles are drawn: the --palette file in any palette kind, or
+// the suite's own palette.
+files::PaletteColours DrawingPalette(const Options& options);
+
+// Converts the bytes of `in` (named inName) of kind `from` into files of kind `to` named
+// after outName; throws Refusal.
+Result Convert(const std::string& inName, const std::string& in, Kind from, const std::string& outName, Kind to,
+               const Options& options);
+
+// The whole program: parses the arguments (without the program's name), converts, writes
+// every output beside its name and renames it over; 0 on success, else one line on err.
+int RunConvert(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+
+}  // namespace tilka::convert

@@ -1,0 +1,23 @@
+// fonts.h -- the font family: the 732-byte font, BDF fonts and PNG sheets of glyphs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "tools/convert/convert.h"
+
+namespace tilka::convert {
+
+// The font's bytes: rows of codes 32..122 and rows 0..3 of 123, bit 0 the leftmost column.
+constexpr int kFontFirst = 32;
+constexpr int kFontLast = 123;
+constexpr std::size_t kFontBytes = 732;
+using FontBytes = std::array<std::uint8_t, kFontBytes>;
+
+// Reads a font of kind Font (its first 732 bytes), Bdf or Png (a sheet as WriteFont
+// draws it); characters outside 32..123 are left out with a note.
+FontBytes ReadFont(const std::string& name, const std::string& bytes, Kind from, Result& result);
+void WriteFont(const FontBytes& font, const std::string& outName, Kind to, Result& result);
+
+}  // namespace tilka::convert

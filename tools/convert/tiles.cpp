@@ -1,0 +1,234 @@
+// tiles.cpp -- tiles, sheets and PNG images of tiles.
+#include "tools/convert/tiles.h"
+
+#include <filesystem>
+#include <unordered_map>
+
+namespace tilka::convert {
+
+namespace {
+
+using files::TileError;
+using files::TileImage;
+
+constexpr int kSheetImages = files::kSheetLast + 1;
+constexpr int kSheetColumns = 10;
+constexpr int kSheetRows = kSheetImages / kSheetColumns;
+// The largest PNG grid taken, in pixels.
+constexpr std::size_t kGridMaxPixels = std::size_t(1) << 24;
+
+std::string Size(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
+
+[[noreturn]] void RefuseTile(const std::string& name, TileError error) { Refuse(name, files::TileErrorText(error)); }
+
+TileImage ReadOneTile(const std::string& name, const std::string& bytes) {
+  switch (files::DetectTileForm(bytes)) {
+    case files::TileForm::Picture: {
+      auto r = files::ReadPictureImage(bytes);
+      if (r.error != TileError::None) RefuseTile(name, r.error);
+      return r.image;
+    }
+    case files::TileForm::NumberDump: {
+      auto dump = files::ReadNumberDump(bytes);
+      if (dump.error != TileError::None) RefuseTile(name, dump.error);
+      auto r = files::BlockToImage(dump.words);
+      if (r.error != TileError::None) RefuseTile(name, r.error);
+      return r.image;
+    }
+    case files::TileForm::PixelText: {
+      auto r = files::ReadPixelText(bytes);
+      if (r.error != TileError::None) RefuseTile(name, r.error);
+      return r.image;
+    }
+    case files::TileForm::Sheet:
+      break;
+  }
+  return {};
+}
+
+TileSet SheetImages(const std::string& name, const std::string& bytes, Result& result) {
+  auto r = files::ReadSheet(bytes);
+  if (r.error != TileError::None) RefuseTile(name, r.error);
+  const files::Sheet& sheet = r.sheet;
+  TileSet set{.images = {}, .sheet = true};
+  bool wide = false;
+  for (int i = 0; i < kSheetImages; ++i) {
+    TileImage image{.width = sheet.side, .height = sheet.side, .pixels = {}};
+    image.pixels.reserve(std::size_t(sheet.side * sheet.side));
+    for (int y = 0; y < sheet.side; ++y)
+      for (int x = 0; x < sheet.side; ++x) {
+        const std::uint16_t c = sheet.At(i, x, y);
+        wide = wide || c > 255;
+        image.pixels.push_back(static_cast<std::uint8_t>(c));
+      }
+    set.images.push_back(std::move(image));
+  }
+  if (wide) result.notes.push_back(name + ": colours above 255 keep their low 8 bits");
+  return set;
+}
+
+// Cuts a picture into w x h tiles, row by row.
+std::vector<TileImage> Cut(const std::string& name, const TileImage& whole, int w, int h) {
+  if (whole.width % w != 0 || whole.height % h != 0)
+    Refuse(name, "the image of " + Size(whole.width, whole.height) + " is not a whole number of " + Size(w, h) +
+                     " tiles");
+  std::vector<TileImage> tiles;
+  for (int ty = 0; ty < whole.height / h; ++ty)
+    for (int tx = 0; tx < whole.width / w; ++tx) {
+      TileImage t{.width = w, .height = h, .pixels = {}};
+      t.pixels.reserve(std::size_t(w * h));
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) t.pixels.push_back(whole.At(tx * w + x, ty * h + y));
+      tiles.push_back(std::move(t));
+    }
+  return tiles;
+}
+
+void CheckTileSize(const std::string& name, int w, int h) {
+  if (w < files::kTileMinSide || h < files::kTileMinSide || w > files::kTileMaxSide || h > files::kTileMaxSide)
+    Refuse(name, "a tile of " + Size(w, h) + " is outside the tile editor's sizes 2x2 to 60x60");
+}
+
+TileSet PngTiles(const std::string& name, const std::string& bytes, Kind to, const Options& options) {
+  const bool grid = to == Kind::Sheet || options.tileWidth > 0;
+  const std::size_t limit = grid ? kGridMaxPixels : std::size_t(files::kTileMaxSide * files::kTileMaxSide);
+  const auto r = files::DecodePng(bytes, limit);
+  if (r.error == files::PngError::TooLarge && !grid)
+    Refuse(name, "an image of " + Size(r.picture.width, r.picture.height) +
+                     " is too large for a tile (60x60 at most; --tile WxH cuts a grid)");
+  if (r.error != files::PngError::None) Refuse(name, files::PngErrorText(r.error));
+  const TileImage whole = PngIndexes(name, r.picture, DrawingPalette(options), options.exact);
+  TileSet set;
+  if (to == Kind::Sheet) {
+    const int side = options.tileWidth > 0 ? options.tileWidth : whole.width / kSheetColumns;
+    if (options.tileWidth != options.tileHeight || side < 1 || side > files::kSheetMaxSide ||
+        whole.width != side * kSheetColumns || whole.height != side * kSheetRows)
+      Refuse(name, "a sheet image is a grid of 10x7 square images of 1..35 pixels, not " +
+                       Size(whole.width, whole.height));
+    set.images = Cut(name, whole, side, side);
+    set.sheet = true;
+  } else if (grid) {
+    CheckTileSize(name, options.tileWidth, options.tileHeight);
+    set.images = Cut(name, whole, options.tileWidth, options.tileHeight);
+  } else {
+    CheckTileSize(name, whole.width, whole.height);
+    set.images.push_back(whole);
+  }
+  return set;
+}
+
+}  // namespace
+
+std::vector<files::Rgb8> EightBitPalette(const files::PaletteColours& colours) {
+  std::vector<files::Rgb8> out;
+  for (const auto& c : colours) out.push_back({EightBit(c[0]), EightBit(c[1]), EightBit(c[2])});
+  return out;
+}
+
+TileImage Grid(const std::vector<TileImage>& images, int columns) {
+  if (images.size() == 1) return images.front();
+  const int w = images.front().width, h = images.front().height;
+  const int rows = int((images.size() + std::size_t(columns) - 1) / std::size_t(columns));
+  TileImage grid{.width = w * columns, .height = h * rows, .pixels = {}};
+  grid.pixels.assign(std::size_t(grid.width) * std::size_t(grid.height), 0);
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    const int ox = int(i % std::size_t(columns)) * w, oy = int(i / std::size_t(columns)) * h;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        grid.pixels[std::size_t(oy + y) * std::size_t(grid.width) + std::size_t(ox + x)] = images[i].At(x, y);
+  }
+  return grid;
+}
+
+TileImage PngIndexes(const std::string& name, const files::PngPicture& png, const files::PaletteColours& palette,
+                     bool exact) {
+  TileImage image{.width = png.width, .height = png.height, .pixels = {}};
+  if (png.indexed) {
+    image.pixels = png.pixels;
+    return image;
+  }
+  const auto eight = EightBitPalette(palette);
+  std::unordered_map<std::uint32_t, std::uint8_t> nearest;
+  image.pixels.resize(std::size_t(png.width) * std::size_t(png.height));
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+    const std::uint8_t* p = &png.pixels[i * 4];
+    if (p[3] < 128) {  // transparent: colour 0, the colour masks leave open
+      image.pixels[i] = 0;
+      continue;
+    }
+    const std::uint32_t key = std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
+    auto found = nearest.find(key);
+    if (found == nearest.end()) {
+      int best = 0, bestDistance = 1 << 30;
+      for (int c = 0; c < 256; ++c) {
+        const auto& e = eight[std::size_t(c)];
+        const int dr = p[0] - e[0], dg = p[1] - e[1], db = p[2] - e[2];
+        const int d = dr * dr + dg * dg + db * db;
+        if (d < bestDistance) {
+          best = c;
+          bestDistance = d;
+        }
+      }
+      if (exact && bestDistance != 0) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%06X", unsigned(key));
+        Refuse(name, std::string("colour ") + hex + " at (" + std::to_string(int(i) % png.width) + ", " +
+                         std::to_string(int(i) / png.width) + ") is not in the palette (--exact)");
+      }
+      found = nearest.emplace(key, std::uint8_t(best)).first;
+    }
+    image.pixels[i] = found->second;
+  }
+  return image;
+}
+
+files::PngPicture DecodeOrRefuse(const std::string& name, const std::string& bytes, std::size_t maxPixels) {
+  auto r = files::DecodePng(bytes, maxPixels);
+  if (r.error != files::PngError::None) Refuse(name, files::PngErrorText(r.error));
+  return std::move(r.picture);
+}
+
+std::string NumberedName(const std::string& name, std::size_t index, std::size_t count) {
+  const std::filesystem::path path(name);
+  std::string number = std::to_string(index);
+  const std::size_t width = std::to_string(count - 1).size();
+  number.insert(0, width - number.size(), '0');
+  return (path.parent_path() / (path.stem().string() + number + path.extension().string())).string();
+}
+
+TileSet ReadTiles(const std::string& name, const std::string& bytes, Kind from, Kind to, const Options& options,
+                  Result& result) {
+  if (from == Kind::Png) return PngTiles(name, bytes, to, options);
+  if (bytes.empty()) Refuse(name, "empty file");
+  if (from == Kind::Sheet || files::DetectTileForm(bytes) == files::TileForm::Sheet)
+    return SheetImages(name, bytes, result);
+  return TileSet{.images = {ReadOneTile(name, bytes)}};
+}
+
+void WriteTiles(const TileSet& tiles, const std::string& outName, Kind to, const Options& options, Result& result) {
+  switch (to) {
+    case Kind::Png: {
+      const TileImage grid = Grid(tiles.images, kSheetColumns);
+      result.files.push_back(
+          {outName, files::EncodeIndexedPng(grid.pixels, grid.width, grid.height, EightBitPalette(DrawingPalette(options)))});
+      return;
+    }
+    case Kind::Sheet: {
+      if (!tiles.sheet) Refuse(outName, "a sheet holds 70 square images; give a PNG grid of 10x7 images");
+      files::Sheet sheet{.side = tiles.images.front().width, .widthWord = tiles.images.front().width, .pixels = {}};
+      for (const TileImage& image : tiles.images) sheet.pixels.insert(sheet.pixels.end(), image.pixels.begin(), image.pixels.end());
+      result.files.push_back({outName, files::FormatSheet(sheet)});
+      return;
+    }
+    default:
+      break;
+  }
+  if (tiles.images.size() == 1) {
+    result.files.push_back({outName, files::FormatTileFile(tiles.images.front())});
+    return;
+  }
+  for (std::size_t i = 0; i < tiles.images.size(); ++i)
+    result.files.push_back({NumberedName(outName, i, tiles.images.size()), files::FormatTileFile(tiles.images[i])});
+}
+
+}  // namespace tilka::convert
