@@ -14,11 +14,11 @@
 
 #include "files/fontfile.h"
 #include "files/mapfile.h"
-#include "files/mapsettings.h"
 #include "files/palette.h"
 #include "files/palettebytes.h"
 #include "files/pngbytes.h"
 #include "files/tilefile.h"
+#include "map/settingsfile.h"
 #include "shell/menus.h"
 #include "shell/screen/screen.h"
 #include "tests/fixture.h"
@@ -101,7 +101,7 @@ class ConvertTest : public SuiteTest {
     fs::create_directories(dir_ / "art");
     for (int i = 0; i < count; ++i)
       WriteFile("art/t" + std::string(1, char('a' + i)) + ".til", files::FormatTileFile(Pattern(16, 16, i)));
-    WriteFile("MapMaker.inf", files::FormatMapSettings({.tileDir = "art", .tileSize = 16, .tilePattern = "*.til"}));
+    WriteFile("MapMaker.inf", map::FormatSettings({"art", 16, "*.til"}));
   }
   std::ostringstream err_;
 };
@@ -276,7 +276,7 @@ TEST_F(ConvertTest, RefusalsNameTheFileAndWriteNothing) {
   WriteFile("bad.bdf", "STARTFONT 2.1\nSTARTCHAR A\nENCODING 65\nBBX 8 8 0 0\nBITMAP\nZZ\nENDCHAR\n");
   WriteFile("bad.til", std::string("\xFD\0\0\0\0\xFF\0", 7));
   WriteFile("ask.inf", "!");
-  WriteFile("nodir.inf", files::FormatMapSettings({.tileDir = "gone", .tileSize = 16, .tilePattern = "*.til"}));
+  WriteFile("nodir.inf", map::FormatSettings({"gone", 16, "*.til"}));
   WriteFile("out.map", "old");
 
   struct Case {

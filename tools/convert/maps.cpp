@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "browser/listing.h"
-#include "files/mapsettings.h"
 #include "files/textnumbers.h"
+#include "map/settingsfile.h"
 #include "tools/convert/tiles.h"
 
 namespace tilka::convert {
@@ -294,16 +294,17 @@ void WriteTmx(const MapData& map, const std::string& outName, const Options& opt
 
 MapTiles ReadMapTiles(const std::string& settingsName) {
   const std::string bytes = ReadInput(settingsName);
-  const auto r = files::ParseMapSettings(bytes);
-  if (r.error != files::MapSettingsError::None) Refuse(settingsName, files::MapSettingsErrorText(r.error));
-  const int side = r.settings.tileSize;
-  // The map editor's check draws each candidate in a box that holds tiles up to 55.
-  if (side < 1 || side > 55) Refuse(settingsName, "tile size " + std::to_string(side) + " is outside 1..55");
-  fs::path dir(r.settings.tileDir);
+  if (!bytes.empty() && bytes.front() == '!') Refuse(settingsName, "holds no settings (it begins with \"!\")");
+  const auto settings = map::ParseSettings(bytes);
+  if (!settings)
+    Refuse(settingsName, "not a line of a quoted tile directory, a tile size of 1.." +
+                             std::to_string(map::kMapTileMaxSide) + " and a quoted pattern");
+  const int side = settings->tileSize;
+  fs::path dir(settings->tileDir);
   if (dir.is_relative()) dir = fs::path(settingsName).parent_path() / dir;
-  const browser::Listing listing = browser::ScanDirectory(dir.empty() ? fs::path(".") : dir, r.settings.tilePattern);
+  const browser::Listing listing = browser::ScanDirectory(dir.empty() ? fs::path(".") : dir, settings->pattern);
   if (listing.error)
-    Refuse(settingsName, "its tile directory \"" + r.settings.tileDir + "\" cannot be read: " + listing.error.message());
+    Refuse(settingsName, "its tile directory \"" + settings->tileDir + "\" cannot be read: " + listing.error.message());
   MapTiles set{.side = side, .tiles = {}};
   for (const std::string& file : listing.files) {
     if (set.tiles.size() >= std::size_t(kMaxTileNumber)) break;
