@@ -48,21 +48,8 @@ void StepCharacter(int step) {
   ShowGlyph(code);
 }
 
+// The File menu's items, in the order of MenuItems 3.
 enum class Item { NewFont, LoadFont, SaveFont, Preview, Exit };
-struct MenuBand {
-  int yMin, yMax;
-  const char* label;
-  int y;
-  Item item;
-};
-// The File menu's items, tested in this order: the upper item wins a shared row.
-constexpr MenuBand kMenu[] = {
-    {.yMin = 13, .yMax = 24, .label = "New Font", .y = 14, .item = Item::NewFont},
-    {.yMin = 23, .yMax = 34, .label = "Load Font", .y = 24, .item = Item::LoadFont},
-    {.yMin = 33, .yMax = 44, .label = "Save Font", .y = 34, .item = Item::SaveFont},
-    {.yMin = 43, .yMax = 54, .label = "Preview Font", .y = 44, .item = Item::Preview},
-    {.yMin = 56, .yMax = 67, .label = "Exit Font", .y = 57, .item = Item::Exit},
-};
 
 Next RunItem(Item item) {
   switch (item) {
@@ -93,22 +80,8 @@ Next RunItem(Item item) {
 Next FileMenu() {
   while (screen::MouseButtons == 1) screen::MouseStatus();
   if (screen::MouseX > 46 && screen::MouseY > 11) return Next::Leave;
-  int x = 3;
-  shell::DropDown(shell::MenuItems[3], x, 4);
-  for (;;) {
-    for (const MenuBand& band : kMenu) {
-      if (screen::MouseY < band.yMin || screen::MouseY > band.yMax) continue;
-      shell::HighlightItem(band.label, 4, band.y);
-      if (screen::MouseButtons == 1) return RunItem(band.item);
-      break;
-    }
-    screen::MouseStatus();
-    const bool inside = screen::MouseX >= shell::DropLeft && screen::MouseX <= shell::DropLeft + 78 &&
-                        screen::MouseY >= 11 && screen::MouseY <= shell::DropBottom;
-    if (!inside) break;
-  }
-  shell::ScreenStash(shell::DropLeft, 0, 0, 0, "put");
-  return Next::Poll;
+  const int chosen = shell::EditorMenu(shell::MenuItems[3]);
+  return chosen < 0 ? Next::Poll : RunItem(static_cast<Item>(chosen));
 }
 
 bool Inside(int x1, int y1, int x2, int y2) {

@@ -56,21 +56,8 @@ void LoopStart() {
   FirstSetup = 0;
 }
 
+// The Map menu's items, in the order of MenuItems 4.
 enum class Item { NewMap, LoadMap, SaveMap, Preview, Exit };
-struct MenuBand {
-  int yMin, yMax;
-  const char* label;
-  int y;
-  Item item;
-};
-// The Map menu's items, tested in this order: the upper item wins a shared row.
-constexpr MenuBand kMenu[] = {
-    {.yMin = 13, .yMax = 24, .label = "New Map", .y = 14, .item = Item::NewMap},
-    {.yMin = 23, .yMax = 34, .label = "Load Map", .y = 24, .item = Item::LoadMap},
-    {.yMin = 33, .yMax = 44, .label = "Save Map", .y = 34, .item = Item::SaveMap},
-    {.yMin = 43, .yMax = 54, .label = "Preview Map", .y = 44, .item = Item::Preview},
-    {.yMin = 56, .yMax = 67, .label = "Exit Map", .y = 57, .item = Item::Exit},
-};
 
 Next RunItem(Item item) {
   switch (item) {
@@ -98,22 +85,8 @@ Next RunItem(Item item) {
 Next MapMenu() {
   while (screen::MouseButtons == 1) screen::MouseStatus();
   if (screen::MouseX > 46 && screen::MouseY > 11) return Next::LeaveAtOnce;
-  int x = 3;
-  shell::DropDown(shell::MenuItems[4], x, 4);
-  for (;;) {
-    for (const MenuBand& band : kMenu) {
-      if (screen::MouseY < band.yMin || screen::MouseY > band.yMax) continue;
-      shell::HighlightItem(band.label, 4, band.y);
-      if (screen::MouseButtons == 1) return RunItem(band.item);
-      break;
-    }
-    screen::MouseStatus();
-    const bool inside = screen::MouseX >= shell::DropLeft && screen::MouseX <= shell::DropLeft + 78 &&
-                        screen::MouseY >= 11 && screen::MouseY <= shell::DropBottom;
-    if (!inside) break;
-  }
-  shell::ScreenStash(shell::DropLeft, 0, 0, 0, "put");
-  return Next::Poll;
+  const int chosen = shell::EditorMenu(shell::MenuItems[4]);
+  return chosen < 0 ? Next::Poll : RunItem(static_cast<Item>(chosen));
 }
 
 // Key "P": a palette chosen in the browser and put in force.

@@ -128,6 +128,36 @@ void HighlightItem(std::string_view label, int x, int y) {
   screen::MouseShow();
 }
 
+int EditorMenu(const std::string& items) {
+  // The rows each item takes, tested in this order: the upper item wins a shared row.
+  struct Band {
+    int yMin, yMax, y;
+  };
+  constexpr Band kBands[] = {{13, 24, 14}, {23, 34, 24}, {33, 44, 34}, {43, 54, 44}, {56, 67, 57}};
+  const auto label = [&](std::size_t i) {
+    std::string cell = items.substr(std::min(items.size(), kCell * i), kCell);
+    if (!cell.empty() && cell.front() == '|') cell.erase(0, 1);
+    cell.erase(cell.find_last_not_of(' ') + 1);
+    return cell;
+  };
+  int x = 3;
+  DropDown(items, x, 4);
+  for (;;) {
+    for (std::size_t i = 0; i < std::size(kBands); ++i) {
+      if (screen::MouseY < kBands[i].yMin || screen::MouseY > kBands[i].yMax) continue;
+      HighlightItem(label(i), 4, kBands[i].y);
+      if (screen::MouseButtons == 1) return static_cast<int>(i);
+      break;
+    }
+    screen::MouseStatus();
+    const bool inside = screen::MouseX >= DropLeft && screen::MouseX <= DropLeft + 78 && screen::MouseY >= 11 &&
+                        screen::MouseY <= DropBottom;
+    if (!inside) break;
+  }
+  ScreenStash(DropLeft, 0, 0, 0, "put");
+  return -1;
+}
+
 void MenuBarPoll() {
   for (;;) {
     for (;;) {

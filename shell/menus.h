@@ -27,6 +27,12 @@ void DropDown(const std::string& items, int& x, int width);
 // Shows an item highlighted and follows the pointer until it leaves or the left
 // button is pressed (then returns with the highlight left on).
 void HighlightItem(std::string_view label, int x, int y);
+// The drop-down of an editor's menu label at x 3 for `items`, a row of five cells, the
+// last after a separator (MenuItems 3 and 4): follows the pointer, highlighting the item
+// under it, until a left press on an item (its number 0..4 is returned, the drop-down
+// still on the screen) or until the pointer leaves the drop-down (-1, its screen put
+// back). A press away from the items does not close it.
+int EditorMenu(const std::string& items);
 // Waits for a click on the main screen's bar and opens its drop-down; Esc ends the
 // program through the closing screen.
 void MenuBarPoll();

@@ -91,4 +91,19 @@ std::string ReadCodeText(const std::vector<std::uint8_t>& frame, int x, int y, i
   return text;
 }
 
+std::string FileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string TypeInBrowser(const std::string& name) {
+  return "hold 20\nclick 100 55\nwait 200\ntype " + name + "\nkey Enter\nwait 200\nhold 200\n";
+}
+
+std::string ChooseInBrowser(int row) {
+  return "hold 300\nclick 80 " + std::to_string(73 + 10 * row) + "\nwait 200\nhold 200\n";
+}
+
 }  // namespace tilka::test

@@ -63,4 +63,11 @@ class FileSizeLimit {
   void (*old_handler_)(int) = nullptr;
 };
 
+// Every byte of a file ("" when it cannot be read).
+std::string FileText(const std::filesystem::path& path);
+// Replay lines for the file browser: a quick click in its name field and a name typed
+// into it; a held press on file row k, which chooses that file.
+std::string TypeInBrowser(const std::string& name);
+std::string ChooseInBrowser(int row);
+
 }  // namespace tilka::test

@@ -23,13 +23,6 @@ using Frame = std::vector<std::uint8_t>;
 
 int At(const Frame& f, int x, int y) { return f.at(std::size_t(y * 320 + x)); }
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::string ReadText(const Frame& f, int x, int y, int ink, int rise = 0) { return ReadCodeText(f, x, y, ink, rise); }
 
 // From the welcome box into the font editor.
@@ -40,14 +33,6 @@ const char* kIntoGlyphsmith =
     "click 10 25\n"
     "wait 500\n";
 
-// A quick click in the browser's name field, then a name typed into it.
-std::string TypeName(const std::string& name) {
-  return "hold 20\nclick 100 55\nwait 200\ntype " + name + "\nkey Enter\nwait 200\nhold 200\n";
-}
-// A held press on file row k of the browser: chooses that file.
-std::string ChooseRow(int k) {
-  return "hold 300\nclick 80 " + std::to_string(73 + 10 * k) + "\nwait 200\nhold 200\n";
-}
 
 class GlyphsmithTest : public ::testing::Test {
  protected:
@@ -142,19 +127,19 @@ TEST_F(GlyphsmithTest, CharacterStepsWrapBetween32And122) {
 TEST_F(GlyphsmithTest, AnEditedGlyphIsSavedByteForByte) {
   auto r = Run(std::string(kIntoGlyphsmith) +
                "key Space\nkey Right\nkey Space\nkey Down\nkey Space\nkey 6\nkey Space\n" +
-               "key S\nwait 300\n" + TypeName("mine.qbf") + "dump saved\n");
+               "key S\nwait 300\n" + TypeInBrowser("mine.qbf") + "dump saved\n");
   std::string want(732, '\0');
   want[264] = 3;
   want[265] = 2;
   want[273] = 2;  // "B", row 1, column 1
-  EXPECT_EQ(Slurp(home_.dir() / "mine.qbf"), want);
+  EXPECT_EQ(FileText(home_.dir() / "mine.qbf"), want);
   EXPECT_EQ(ReadText(Dump(r, "saved"), shell::CentredX(18), 2, 1), "FontFile: mine.qbf");
 }
 
 TEST_F(GlyphsmithTest, SavingOverALongerFileKeepsItsTail) {
   std::ofstream(home_.dir() / "long.qbf", std::ios::binary) << std::string(1000, 'x');
-  Run(std::string(kIntoGlyphsmith) + "key Space\nkey S\nwait 300\n" + TypeName("long.qbf"));
-  const std::string f = Slurp(home_.dir() / "long.qbf");
+  Run(std::string(kIntoGlyphsmith) + "key Space\nkey S\nwait 300\n" + TypeInBrowser("long.qbf"));
+  const std::string f = FileText(home_.dir() / "long.qbf");
   ASSERT_EQ(f.size(), 1000u);
   EXPECT_EQ(f[264], 1);
   EXPECT_EQ(f.substr(0, 264), std::string(264, '\0'));
@@ -166,10 +151,10 @@ TEST_F(GlyphsmithTest, ASaveThatCannotBeWrittenShowsTheBoxAndKeepsWhatWasThere) 
   fs::create_directory(home_.dir() / "taken.qbf");
   std::ofstream(home_.dir() / "taken.qbf" / "inside", std::ios::binary) << "keep";
   auto r = Run(std::string(kIntoGlyphsmith) + "key Space\ndump before\nkey S\nwait 300\n" +
-               TypeName("taken.qbf") + "dump box\nkey x\nwait 100\ndump after\n");
+               TypeInBrowser("taken.qbf") + "dump box\nkey x\nwait 100\ndump after\n");
   EXPECT_EQ(At(Dump(r, "box"), 61, 68), 27);  // the error box
   EXPECT_EQ(Dump(r, "after"), Dump(r, "before"));
-  EXPECT_EQ(Slurp(home_.dir() / "taken.qbf" / "inside"), "keep");
+  EXPECT_EQ(FileText(home_.dir() / "taken.qbf" / "inside"), "keep");
   const auto count = [](const fs::path& d) {
     return std::distance(fs::directory_iterator(d), fs::directory_iterator());
   };
@@ -177,8 +162,8 @@ TEST_F(GlyphsmithTest, ASaveThatCannotBeWrittenShowsTheBoxAndKeepsWhatWasThere) 
 }
 
 TEST_F(GlyphsmithTest, LoadingTheSampleFontShowsItsA) {
-  auto r = Run(std::string(kIntoGlyphsmith) + "key 6\nkey L\nwait 300\n" + ChooseRow(0) + "dump loaded\n");
-  const std::string sample = Slurp(home_.dir() / "sample.qbf");
+  auto r = Run(std::string(kIntoGlyphsmith) + "key 6\nkey L\nwait 300\n" + ChooseInBrowser(0) + "dump loaded\n");
+  const std::string sample = FileText(home_.dir() / "sample.qbf");
   ASSERT_EQ(sample.size(), 732u);
   EXPECT_TRUE(std::equal(sample.begin(), sample.end(), files::EditFont.begin()));
   EXPECT_EQ(font::GlyphCode, 65);
@@ -200,22 +185,22 @@ TEST_F(GlyphsmithTest, FontFilesThatAreShortOrMissingLeaveTheFontAsItWas) {
   std::ofstream(home_.dir() / "long.qbf", std::ios::binary)
       << std::string(732, char(0x11)) << std::string(50, 'z');
   // Rows in name order: long.qbf, sample.qbf, short.qbf, tilka.qbf.
-  Run(std::string(kIntoGlyphsmith) + "key Space\nkey L\nwait 300\n" + ChooseRow(2) + "key x\nwait 200\n");
+  Run(std::string(kIntoGlyphsmith) + "key Space\nkey L\nwait 300\n" + ChooseInBrowser(2) + "key x\nwait 200\n");
   EXPECT_EQ(files::EditFont[264], 1);
   EXPECT_EQ(files::EditFont[0], 0);
-  Run(std::string(kIntoGlyphsmith) + "key L\nwait 300\n" + ChooseRow(0));
+  Run(std::string(kIntoGlyphsmith) + "key L\nwait 300\n" + ChooseInBrowser(0));
   files::FontData elevens;
   elevens.fill(0x11);
   EXPECT_EQ(files::EditFont, elevens);
   // A typed name that does not exist: "File Not Found", nothing changed.
-  auto r = Run(std::string(kIntoGlyphsmith) + "key Space\nkey L\nwait 300\n" + TypeName("none.qbf") +
+  auto r = Run(std::string(kIntoGlyphsmith) + "key Space\nkey L\nwait 300\n" + TypeInBrowser("none.qbf") +
                "dump box\nkey x\n");
   EXPECT_EQ(At(Dump(r, "box"), 61, 68), 27);
   EXPECT_EQ(files::EditFont[264], 1);
 }
 
 TEST_F(GlyphsmithTest, PreviewDrawsTypedTextInTheEditedFontAndRestoresTheScreen) {
-  const std::string intoPreview = std::string(kIntoGlyphsmith) + "key L\nwait 300\n" + ChooseRow(0) +
+  const std::string intoPreview = std::string(kIntoGlyphsmith) + "key L\nwait 300\n" + ChooseInBrowser(0) +
                                   "dump before\nclick 10 5\nwait 300\nclick 10 46\nwait 300\n";
   auto r = Run(intoPreview + "type +AB\nkey Enter\nwait 200\ndump shown\nkey x\nwait 200\ndump after\n");
   const Frame shown = Dump(r, "shown");

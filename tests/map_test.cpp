@@ -27,28 +27,12 @@ using Frame = std::vector<std::uint8_t>;
 
 int At(const Frame& f, int x, int y) { return f.at(std::size_t(y * 320 + x)); }
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 void Spit(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
-// The text drawn at (x, y) in the code font (see fixture.h) in colour ink.
-std::string ReadText(const Frame& f, int x, int y, int ink) {
-  std::string text;
-  for (; x + 5 < 320 && At(f, x, y + 2) == ink; x += 6) {
-    int code = At(f, x, y + 1) == ink ? 64 : 0;
-    for (int b = 0; b < 6; ++b)
-      if (At(f, x + b, y) == ink) code |= 1 << b;
-    text.push_back(static_cast<char>(code));
-  }
-  return text;
-}
+std::string ReadText(const Frame& f, int x, int y, int ink, int rise = 0) { return ReadCodeText(f, x, y, ink, rise); }
 // The centred line of this text, read back.
-std::string Centred(const Frame& f, const std::string& like, int y, int ink) {
-  return ReadText(f, shell::CentredX(like.size()), y, ink);
+std::string Centred(const Frame& f, const std::string& like, int y, int ink, int rise = 0) {
+  return ReadText(f, shell::CentredX(like.size()), y, ink, rise);
 }
 
 // A tile file of one colour, side x side (or w x h).
@@ -67,16 +51,8 @@ const char* kIntoMapMaker =
 // ... and on through the auto-load of the settings.
 const std::string kAutoLoaded = std::string(kIntoMapMaker) + "key Enter\nwait 500\n";
 
-// A quick click in the browser's name field, then a name typed into it.
-std::string TypeName(const std::string& name) {
-  return "hold 20\nclick 100 55\nwait 200\ntype " + name + "\nkey Enter\nwait 200\nhold 200\n";
-}
-// A held press on file row k of the browser: chooses that file.
-std::string ChooseRow(int k) {
-  return "hold 300\nclick 80 " + std::to_string(73 + 10 * k) + "\nwait 200\nhold 200\n";
-}
 // The sample map loaded from the sample tiles' directory.
-const std::string kSampleLoaded = kAutoLoaded + "key L\nwait 300\n" + ChooseRow(0);
+const std::string kSampleLoaded = kAutoLoaded + "key L\nwait 300\n" + ChooseInBrowser(0);
 
 // Keys repeated n times.
 std::string Keys(const std::string& key, int n) {
@@ -212,7 +188,7 @@ TEST_F(MapMakerTest, TheDialogWritesTheSettingsToTheFileThatWasRead) {
     const Frame d = Dump(r, "dialog");
     EXPECT_EQ(Centred(d, "Leave Blank to Cancel", 55, 1), "Leave Blank to Cancel") << c.existing;
     EXPECT_EQ(ReadText(d, 43, 65, 4), "Directory:");
-    EXPECT_EQ(Slurp(file), "\"t2\",16,\"*.til\"\r\n") << c.existing;
+    EXPECT_EQ(FileText(file), "\"t2\",16,\"*.til\"\r\n") << c.existing;
     std::size_t infs = 0;
     for (const auto& e : fs::directory_iterator(home.dir())) infs += e.path().extension() == ".inf" || e.path().extension() == ".INF";
     EXPECT_EQ(infs, 1u) << c.existing;
@@ -238,7 +214,7 @@ TEST_F(MapMakerTest, CancellingTheDialogGoesBackToTheDesktopAndKeepsTheFile) {
     auto r = Run(std::string("key Enter\nwait 300\ndump desktop\nclick 10 5\nclick 10 35\nwait 800\n") + c.answers +
                  "wait 800\ndump back\n");
     EXPECT_EQ(Dump(r, "back"), Dump(r, "desktop")) << c.why;
-    EXPECT_EQ(Slurp(home_.dir() / "MapMaker.inf"), "!old") << c.why;
+    EXPECT_EQ(FileText(home_.dir() / "MapMaker.inf"), "!old") << c.why;
   }
 }
 
@@ -251,9 +227,9 @@ TEST_F(MapMakerTest, DamagedSettingsShowTheBoxAndOpenTheDialog) {
     Spit(home_.dir() / "MapMaker.inf", c);
     auto r = Run(std::string(kIntoMapMaker) + "key Enter\nwait 300\ndump box\nkey x\nwait 300\ndump dialog\n" +
                  "key Enter\nwait 500\n");
-    EXPECT_EQ(At(Dump(r, "box"), 61, 68), 27) << c;
+    EXPECT_EQ(Centred(Dump(r, "box"), "+!Bad File Type", 73, 250, -1), "!Bad File Type") << c;
     EXPECT_EQ(ReadText(Dump(r, "dialog"), 43, 65, 4), "Directory:") << c;
-    EXPECT_EQ(Slurp(home_.dir() / "MapMaker.inf"), c);
+    EXPECT_EQ(FileText(home_.dir() / "MapMaker.inf"), c);
   }
   // An empty file has nothing to auto-load: the dialog at once.
   Spit(home_.dir() / "MapMaker.inf", "");
@@ -271,7 +247,7 @@ TEST_F(MapMakerTest, AMissingDirectoryLoadsTheHomesTilesAndNoTilesGoesBack) {
   TileHome("\"empty\",16,\"*.til\"\r\n", "empty", {{"a.pic", SolidTile(3)}});
   auto none = Run("key Enter\nwait 300\ndump desktop\nclick 10 5\nclick 10 35\nwait 800\nkey Enter\nwait 500\n"
                   "dump box\nkey x\nwait 800\ndump back\n");
-  EXPECT_EQ(At(Dump(none, "box"), 61, 68), 27);
+  EXPECT_EQ(Centred(Dump(none, "box"), "+No Tiles Found", 73, 250, -1), "No Tiles Found");
   EXPECT_EQ(Dump(none, "back"), Dump(none, "desktop"));
 }
 
@@ -376,7 +352,7 @@ TEST_F(MapMakerTest, BlockCopyRepeatsCellsAndStopsAtTheMapsEdge) {
   // Marks (2, 2), (3, 3) and (5, 2): (2, 2) goes to (5, 2) and (3, 3) to (6, 3).
   Run(load + "key g\n" + Keys("Right", 1) + Keys("Down", 1) + "key Space\n" + Keys("Right", 1) + Keys("Down", 1) +
       "key Space\n" + Keys("Right", 2) + Keys("Up", 1) + "key Space\nwait 300\n");
-  const files::MapData sample = files::ParseMapFile(Slurp(home_.dir() / "tiles" / "sample.map")).map;
+  const files::MapData sample = files::ParseMapFile(FileText(home_.dir() / "tiles" / "sample.map")).map;
   const auto cell = [&](int x, int y) { return sample.cells[std::size_t((x - 1) * 12 + y - 1)]; };
   std::vector<std::int16_t> want = sample.cells;
   for (int x = 2; x <= 3; ++x)
@@ -393,7 +369,7 @@ TEST_F(MapMakerTest, BlockCopyRepeatsCellsAndStopsAtTheMapsEdge) {
 }
 
 TEST_F(MapMakerTest, ResizeKeepsTheCellsInsideBothSizes) {
-  const files::MapData sample = files::ParseMapFile(Slurp(home_.dir() / "tiles" / "sample.map")).map;
+  const files::MapData sample = files::ParseMapFile(FileText(home_.dir() / "tiles" / "sample.map")).map;
   struct Case {
     std::string answers;
     int x, y;
@@ -436,13 +412,13 @@ TEST_F(MapMakerTest, AMapIsSavedAsTextAndLoadsBack) {
   const std::string pick2 = "key Enter\nwait 300\n" + Keys("Right", 2) + "key Enter\nwait 300\n";
   auto r = Run(kAutoLoaded + "key R\nwait 300\ntype 2\nkey Enter\ntype 3\nkey Enter\nwait 300\n" + pick2 +
                "key Space\n" + Keys("Right", 1) + Keys("Down", 2) + "key Space\nkey S\nwait 300\n" +
-               TypeName("mine.map") + "dump saved\n");
-  EXPECT_EQ(Slurp(home_.dir() / "tiles" / "mine.map"), " 2             3 \r\n 2 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 2 \r\n");
+               TypeInBrowser("mine.map") + "dump saved\n");
+  EXPECT_EQ(FileText(home_.dir() / "tiles" / "mine.map"), " 2             3 \r\n 2 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 2 \r\n");
   EXPECT_EQ(Centred(Dump(r, "saved"), "MapFile: mine.map  Map Size: 2 x  3", 2, 1),
             "MapFile: mine.map  Map Size: 2 x  3");
 
   // Loaded back on a fresh visit: rows are mine.map, sample.map.
-  auto back = Run(kAutoLoaded + "key L\nwait 300\n" + ChooseRow(0) + "dump loaded\n");
+  auto back = Run(kAutoLoaded + "key L\nwait 300\n" + ChooseInBrowser(0) + "dump loaded\n");
   EXPECT_EQ(files::Mapx, 2);
   EXPECT_EQ(files::Mapy, 3);
   EXPECT_EQ(MapCells(), (std::vector<std::int16_t>{2, 0, 0, 0, 0, 2}));
@@ -453,14 +429,14 @@ TEST_F(MapMakerTest, AMapIsSavedAsTextAndLoadsBack) {
   EXPECT_TRUE(ShowsTile(f, 1, 1, 0));
 
   // The sample map through the Map menu's items, then saved under a new name.
-  Run(kAutoLoaded + "click 10 5\nwait 300\nclick 10 28\nwait 300\n" + ChooseRow(1) + "click 10 5\nwait 300\n" +
-      "click 10 38\nwait 300\n" + TypeName("copy.map"));
-  EXPECT_EQ(Slurp(home_.dir() / "tiles" / "copy.map"), Slurp(home_.dir() / "tiles" / "sample.map"));
+  Run(kAutoLoaded + "click 10 5\nwait 300\nclick 10 28\nwait 300\n" + ChooseInBrowser(1) + "click 10 5\nwait 300\n" +
+      "click 10 38\nwait 300\n" + TypeInBrowser("copy.map"));
+  EXPECT_EQ(FileText(home_.dir() / "tiles" / "copy.map"), FileText(home_.dir() / "tiles" / "sample.map"));
 }
 
 TEST_F(MapMakerTest, TileNumbersWithoutATileShowTileZeroAndKeepTheirValue) {
   Spit(home_.dir() / "tiles" / "odd.map", "3,1,50,-3,7");
-  auto r = Run(kAutoLoaded + "key L\nwait 300\n" + ChooseRow(0) + "key Right\nkey u\ndump loaded\n");
+  auto r = Run(kAutoLoaded + "key L\nwait 300\n" + ChooseInBrowser(0) + "key Right\nkey u\ndump loaded\n");
   EXPECT_EQ(MapCells(), (std::vector<std::int16_t>{50, -3, 7}));
   EXPECT_EQ(map::CurrentTile, -3);
   const Frame f = Dump(r, "loaded");
@@ -492,9 +468,9 @@ TEST_F(MapMakerTest, BadMapFilesShowTheBoxAndLeaveTheMapAsItWas) {
   };
   for (const std::string& c : cases) {
     Spit(home_.dir() / "tiles" / "zbad.map", c);
-    auto r = Run(kSampleLoaded + "dump before\nkey L\nwait 300\n" + ChooseRow(1) + "dump box\nkey x\nwait 300\n" +
+    auto r = Run(kSampleLoaded + "dump before\nkey L\nwait 300\n" + ChooseInBrowser(1) + "dump box\nkey x\nwait 300\n" +
                  "dump after\n");
-    EXPECT_EQ(At(Dump(r, "box"), 61, 68), 27) << c;
+    EXPECT_EQ(Centred(Dump(r, "box"), "-File Not Found", 73, 243, 1), "File Not Found") << c;
     EXPECT_EQ(files::Mapx, 20) << c;
     EXPECT_EQ(files::Mapy, 12) << c;
     EXPECT_EQ(files::MapCell(1, 1), 9) << c;  // snow
@@ -505,9 +481,9 @@ TEST_F(MapMakerTest, BadMapFilesShowTheBoxAndLeaveTheMapAsItWas) {
 TEST_F(MapMakerTest, SavesThatCannotBeWrittenShowTheBoxAndKeepWhatWasThere) {
   fs::create_directory(home_.dir() / "tiles" / "taken.map");
   Spit(home_.dir() / "tiles" / "taken.map" / "inside", "keep");
-  auto r = Run(kAutoLoaded + "key S\nwait 300\n" + TypeName("taken.map") + "dump box\nkey x\nwait 300\n");
+  auto r = Run(kAutoLoaded + "key S\nwait 300\n" + TypeInBrowser("taken.map") + "dump box\nkey x\nwait 300\n");
   EXPECT_EQ(At(Dump(r, "box"), 61, 68), 27);
-  EXPECT_EQ(Slurp(home_.dir() / "tiles" / "taken.map" / "inside"), "keep");
+  EXPECT_EQ(FileText(home_.dir() / "tiles" / "taken.map" / "inside"), "keep");
 
   // Settings that cannot be written: the box, then the editor with the answers given.
   fs::remove(home_.dir() / "MapMaker.inf");
@@ -525,7 +501,7 @@ TEST_F(MapMakerTest, NewMapAndThePreview) {
   const Frame p = Dump(r, "preview");
   EXPECT_EQ(At(p, 135, 89), 27);  // the panel (135, 89)-(165, 111)
   EXPECT_EQ(At(p, 165, 111), 21);
-  const files::MapData sample = files::ParseMapFile(Slurp(home_.dir() / "tiles" / "sample.map")).map;
+  const files::MapData sample = files::ParseMapFile(FileText(home_.dir() / "tiles" / "sample.map")).map;
   for (int x = 1; x <= 20; ++x)
     for (int y = 1; y <= 12; ++y) ASSERT_EQ(At(p, 140 + x, 94 + y), sample.cells[std::size_t((x - 1) * 12 + y - 1)]);
   EXPECT_EQ(Dump(r, "after"), Dump(r, "before"));
@@ -556,7 +532,7 @@ TEST_F(MapMakerTest, EveryWayOutGoesBackToTheDesktopAndItsPalette) {
   } cases[] = {
       {"Esc", "key Esc\n"},
       {"Exit Map", "click 10 5\nwait 300\nclick 10 60\n"},
-      {"Esc after a palette", "key p\nwait 300\n" + ChooseRow(0) + "dump red\nkey Esc\n"},
+      {"Esc after a palette", "key p\nwait 300\n" + ChooseInBrowser(0) + "dump red\nkey Esc\n"},
       {"released away from the label", "drag 10 5 100 100\n"},
   };
   for (const Case& c : cases) {
