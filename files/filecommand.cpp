@@ -29,13 +29,18 @@ void Run(const std::function<void()>& step) {
   if (step) step();
 }
 
-void LoadPaletteCommand() {
+// The start of a load: the browser step with the code "NoFile", then the chosen file
+// tested. False when cancelled or the file cannot be read (the box has been shown).
+bool ChooseFileToLoad(const char* mask, bool strict) {
   shell::LastError = "NoFile";
   shell::MenuState = 0;
-  std::string mask = "*.pal";
-  BrowserStep(mask);
-  if (Cancelled(false)) return;
-  if (!ChosenFileReadable()) return;
+  std::string m = mask;
+  BrowserStep(m);
+  return !Cancelled(strict) && ChosenFileReadable();
+}
+
+void LoadPaletteCommand() {
+  if (!ChooseFileToLoad("*.pal", false)) return;
   shell::LastError = "Unsupported";
   shell::MenuState = 0;
   LoadPalette(browser::ChosenFile);
@@ -75,12 +80,7 @@ void SaveFontCommand() {
 }
 
 void LoadFontCommand() {
-  shell::LastError = "NoFile";
-  shell::MenuState = 0;
-  std::string mask = "*.qbf";
-  BrowserStep(mask);
-  if (Cancelled(false)) return;
-  if (!ChosenFileReadable()) return;
+  if (!ChooseFileToLoad("*.qbf", false)) return;
   LoadEditFont(browser::ChosenFile);
   if (shell::MenuState == 1) return;
   FontStatus();
@@ -107,12 +107,7 @@ void SaveMapCommand() {
 
 // A map file that cannot be read whole leaves the map in memory as it was.
 void LoadMapCommand() {
-  shell::LastError = "NoFile";
-  shell::MenuState = 0;
-  std::string mask = "*.map";
-  BrowserStep(mask);
-  if (Cancelled(true)) return;
-  if (!ChosenFileReadable()) return;
+  if (!ChooseFileToLoad("*.map", true)) return;
   const auto text = ReadWholeFile(browser::ChosenFile);
   MapRead read = text ? ParseMapFile(*text) : MapRead{.map = {}, .error = MapError::EndsEarly};
   if (read.error != MapError::None) {
