@@ -101,20 +101,16 @@ void ShowNewPath() {
 
 }  // namespace
 
-void LoadTile() {
-  shell::LastError = "NoFile";
-  ChooseTileFile();
-  SheetMode = 0;
-  if (files::Cancelled(true)) return;
-  if (!files::ChosenFileReadable()) return;
+bool LoadTileFile(const std::string& fileName) {
   shell::LastError = "BadFile";
-  const auto bytes = files::ReadWholeFile(browser::ChosenFile);
+  const auto bytes = files::ReadWholeFile(fileName);
   const Loaded loaded = bytes ? ReadTileBytes(*bytes) : Refused(TileError::EndsEarly);
   if (loaded.error != TileError::None) {
     shell::LastError = files::TileErrorCode(loaded.error);
     shell::ShowError();
-    return;
+    return false;
   }
+  screen::MouseHide();
   screen::FillBox(4, 13, 215, 154, kBlank);
   if (loaded.sheet)
     LoadSheetImages(*loaded.sheet);
@@ -127,17 +123,32 @@ void LoadTile() {
   DrawWidthLabel();
   DrawHeightLabel();
   screen::MouseShow();
-  ShowNewPath();
+  screen::MouseShow();
+  return true;
+}
+
+bool WriteTileFile(const std::string& fileName) {
+  shell::LastError = "BadFile";
+  CapturePreview(WorkBlock);
+  if (files::WriteFileReplacing(fileName, files::FormatTileFile(PreviewImage()))) return true;
+  shell::ShowError();
+  return false;
+}
+
+void LoadTile() {
+  shell::LastError = "NoFile";
+  ChooseTileFile();
+  SheetMode = 0;
+  if (files::Cancelled(true)) return;
+  if (!files::ChosenFileReadable()) return;
+  if (LoadTileFile(browser::ChosenFile)) ShowNewPath();
 }
 
 void SaveTile() {
   ChooseTileFile();
   if (browser::ChosenFile == "Esc") return;
-  shell::LastError = "BadFile";
-  CapturePreview(WorkBlock);
-  if (!files::WriteFileReplacing(browser::ChosenFile, files::FormatTileFile(PreviewImage()))) {
+  if (!WriteTileFile(browser::ChosenFile)) {
     // The old file stays, and so does the status line's name.
-    shell::ShowError();
     DrawStatusLine(StatusPath);
     return;
   }
