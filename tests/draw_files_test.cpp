@@ -16,30 +16,12 @@
 #include "files/tilesize.h"
 #include "shell/messages.h"
 #include "shell/text.h"
-#include "tests/draw_fixture.h"
-#include "tests/fixture.h"
+#include "tests/draw_home.h"
 
 namespace tilka::test::draw {
 namespace {
 
 namespace fs = std::filesystem;
-using files::TileImage;
-
-// File > Load Tile and File > Save Tile, then a name typed into the browser.
-std::string TypeName(const std::string& name) {
-  return "hold 20\nclick 100 55\nwait 200\ntype " + name + "\nkey Enter\nwait 400\nhold 200\n";
-}
-std::string LoadTile(const std::string& name) { return "click 10 5\nwait 300\nclick 10 29\nwait 400\n" + TypeName(name); }
-std::string SaveTile(const std::string& name) { return "click 10 5\nwait 300\nclick 10 39\nwait 400\n" + TypeName(name); }
-
-// A w x h picture whose pixels all differ from their neighbours and avoid the grid
-// colour and 255 (which a picture-save tile's measurement stops at).
-TileImage Pattern(int w, int h, int seed = 0) {
-  TileImage t{.width = w, .height = h, .pixels = {}};
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) t.pixels.push_back(std::uint8_t(30 + (3 * x + 11 * y + seed) % 200));
-  return t;
-}
 
 std::string Words(std::initializer_list<std::uint16_t> words) {
   std::string s;
@@ -79,14 +61,6 @@ TileImage SheetImage(int side, int i) {
   return t;
 }
 
-// The tile in the preview of a frame.
-TileImage Preview(const Frame& f, int w, int h) {
-  TileImage t{.width = w, .height = h, .pixels = {}};
-  for (int j = 1; j <= h; ++j)
-    for (int i = 1; i <= w; ++i) t.pixels.push_back(std::uint8_t(TilePixel(f, i, j)));
-  return t;
-}
-
 // A frame without its status line.
 Frame OutsideStatusLine(Frame f) {
   for (int y = 159; y <= 169; ++y)
@@ -96,31 +70,7 @@ Frame OutsideStatusLine(Frame f) {
 
 bool ErrorBoxShown(const Frame& f) { return At(f, 61, 68) == 27 && At(f, 62, 69) == 24; }
 
-class DrawFilesTest : public ::testing::Test {
- protected:
-  // The editor, then `script`, in the home kept by this test; the interface font is the
-  // code font, so the status line can be read off the screen.
-  ReplayResult Run(const std::string& script) {
-    UseCodeFont();
-    Put("tilka.qbf", std::string(reinterpret_cast<const char*>(files::UiFont.data()), files::kFontBytes));
-    ReplayResult r = screen::replay::RunReplay(kToEditor + script, home_.dir(), {}, {.writeFiles = false});
-    EXPECT_EQ(r.status, 0) << r.message;
-    return r;
-  }
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(home_.dir() / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const fs::path& name) const {
-    std::ifstream in(home_.dir() / name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  std::string Home() const { return fs::canonical(home_.dir()).string(); }
-  static std::string StatusLine(const Frame& f) { return ReadCodeText(f, 5, 161, 1); }
-
-  screen::replay::TempHome home_{TILKA_SUITE_DIR};
-};
+using DrawFilesTest = DrawHomeTest;
 
 TEST_F(DrawFilesTest, ADrawnTileIsSavedByteForByteAndLoadsBackAfterLeaving) {
   // Pixels in both colours, then 18 x 15 (the grid at 7 x 9), one more pixel bottom right.
@@ -274,6 +224,20 @@ TEST_F(DrawFilesTest, ASaveThatCannotBeWrittenShowsTheBoxAndKeepsWhatWasThere) {
   EXPECT_EQ(tilka::draw::StatusPath, Home());
   const auto count = [](const fs::path& d) { return std::distance(fs::directory_iterator(d), fs::directory_iterator()); };
   EXPECT_EQ(count(home_.dir()), count(TILKA_SUITE_DIR) + 1);  // nothing left behind
+}
+
+TEST_F(DrawFilesTest, CancellingTheBrowserChangesNothing) {
+  PutTile("good.til", Pattern(20, 10));
+  const char* menuItems[] = {"29", "39"};  // Load Tile, Save Tile
+  for (const char* y : menuItems) {
+    auto r = Run(LoadTile("good.til") + "dump before\nclick 10 5\nwait 300\nclick 10 " + y +
+                 "\nwait 400\nkey Esc\nwait 300\ndump after\n");
+    EXPECT_TRUE(OutsideStatusLine(Pixels(r, "after")) == OutsideStatusLine(Pixels(r, "before"))) << y;
+    EXPECT_EQ(StatusLine(Pixels(r, "after")), Home()) << y;  // the directory in force
+    EXPECT_EQ(tilka::draw::StatusPath, Home() + "/good.til") << y;
+    EXPECT_EQ(files::Sizex, 20) << y;
+    EXPECT_EQ(Read("good.til"), files::FormatTileFile(Pattern(20, 10))) << y;
+  }
 }
 
 TEST_F(DrawFilesTest, SheetArrowsStepThroughTheImagesWithinTheSheet) {

@@ -10,34 +10,10 @@
 #include "files/tilefile.h"
 #include "files/tilesize.h"
 #include "shell/text.h"
-#include "tests/draw_fixture.h"
-#include "tests/fixture.h"
+#include "tests/draw_home.h"
 
 namespace tilka::test::draw {
 namespace {
-
-using files::TileImage;
-
-std::string LoadTile(const std::string& name) {
-  return "click 10 5\nwait 300\nclick 10 29\nwait 400\nhold 20\nclick 100 55\nwait 200\ntype " + name +
-         "\nkey Enter\nwait 400\nhold 200\n";
-}
-
-// Pixel (x, y) of the test tile from 0: every place differs, no grid colour, no 255.
-int PatternAt(int x, int y, int seed) { return 30 + (3 * x + 11 * y + seed) % 200; }
-TileImage Pattern(int w, int h, int seed = 0) {
-  TileImage t{.width = w, .height = h, .pixels = {}};
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) t.pixels.push_back(std::uint8_t(PatternAt(x, y, seed)));
-  return t;
-}
-
-TileImage Preview(const Frame& f, int w, int h) {
-  TileImage t{.width = w, .height = h, .pixels = {}};
-  for (int j = 1; j <= h; ++j)
-    for (int i = 1; i <= w; ++i) t.pixels.push_back(std::uint8_t(TilePixel(f, i, j)));
-  return t;
-}
 
 // The grid frame's inside and the size labels.
 Frame GridAndLabels(const Frame& f) {
@@ -49,22 +25,7 @@ Frame GridAndLabels(const Frame& f) {
   return out;
 }
 
-class DrawViewTest : public ::testing::Test {
- protected:
-  ReplayResult Run(const std::string& script) {
-    UseCodeFont();
-    Put("tilka.qbf", std::string(reinterpret_cast<const char*>(files::UiFont.data()), files::kFontBytes));
-    ReplayResult r = screen::replay::RunReplay(kToEditor + script, home_.dir(), {}, {.writeFiles = false});
-    EXPECT_EQ(r.status, 0) << r.message;
-    return r;
-  }
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(home_.dir() / name, std::ios::binary) << bytes;
-  }
-  void PutTile(const std::string& name, const TileImage& t) const { Put(name, files::FormatTileFile(t)); }
-
-  screen::replay::TempHome home_{TILKA_SUITE_DIR};
-};
+using DrawViewTest = DrawHomeTest;
 
 TEST_F(DrawViewTest, SizeStepsKeepThePictureAtItsTopLeftAndRegridIt) {
   PutTile("p.til", Pattern(16, 16));
