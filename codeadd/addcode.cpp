@@ -15,6 +15,7 @@
 #include "shell/messages.h"
 #include "shell/panels.h"
 #include "shell/screen/screen.h"
+#include "shell/startup.h"
 #include "shell/text.h"
 
 namespace tilka::codeadd {
@@ -123,6 +124,10 @@ void AddCode(const std::string& kind) {
   } else {
     shell::DrawBackdrop(1);
   }
+  // The main menu keeps the start-up directory current, wherever the browser went: the
+  // next rebuild reads the suite's own files from it.
+  std::error_code ec;
+  fs::current_path(shell::HomeDir, ec);
   shell::LastError = errorBefore;
 }
 

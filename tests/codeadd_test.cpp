@@ -239,6 +239,20 @@ TEST_F(CodeAddTest, ABinarySourceIsRefusedAndKept) {
   EXPECT_EQ(Read(In("game.bas")), binary);
 }
 
+// Found by the random suite driver: the browser of a code kind left the current
+// directory in a subdirectory, and the next rebuild of the main screen (after a tool)
+// read the suite's font there and ended the program.
+TEST_F(CodeAddTest, TheStartUpDirectoryIsCurrentAgainAfterTheCodeGenerator) {
+  const std::string intoTiles = "hold 300\nclick 200 63\nwait 300\n";
+  const std::string reelcrafter = "hold 200\nclick 10 5\nclick 10 48\nwait 1500\nkey x\nwait 1500\n";
+  auto r = Run(Utility(15) + kContinue + intoTiles + "key Esc\nwait 300\nkey Esc\nwait 300\n" + reelcrafter +
+               "dump rebuilt\n" + Utility(15) + kContinue + "dump browser\nkey Esc\nwait 300\nkey Esc\nwait 300\n");
+  EXPECT_EQ(Dump(r, "rebuilt"), Dump(r, "desktop"));
+  // The next browser opens in the home again: its directory list starts with "tiles".
+  auto again = Run(Utility(15) + kContinue + "dump browser\nkey Esc\nwait 300\nkey Esc\nwait 300\n");
+  EXPECT_EQ(Dump(r, "browser"), Dump(again, "browser"));
+}
+
 TEST_F(CodeAddTest, AFailedAppendLeavesTheTargetAsItWas) {
   const std::string longName = std::string(246, 'g') + ".bas";  // no room for a file beside it
   struct Case {
