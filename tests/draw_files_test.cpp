@@ -68,7 +68,6 @@ Frame OutsideStatusLine(Frame f) {
   return f;
 }
 
-bool ErrorBoxShown(const Frame& f) { return At(f, 61, 68) == 27 && At(f, 62, 69) == 24; }
 
 using DrawFilesTest = DrawHomeTest;
 

@@ -19,10 +19,6 @@ namespace tilka::test::draw {
 
 using files::TileImage;
 
-// A name typed into the browser's name field.
-inline std::string TypeName(const std::string& name) {
-  return "hold 20\nclick 100 55\nwait 200\ntype " + name + "\nkey Enter\nwait 400\nhold 200\n";
-}
 // File > Load Tile and File > Save Tile with a typed name.
 inline std::string LoadTile(const std::string& name) {
   return "click 10 5\nwait 300\nclick 10 29\nwait 400\n" + TypeName(name);
