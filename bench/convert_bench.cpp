@@ -1,0 +1,155 @@
+// convert_bench.cpp -- tilka-convert on real files: a 70-image sheet to PNG and back, the
+// largest map the suite reads to TMX and back, the whole sample home, and single tile
+// and palette conversions.
+#include <benchmark/benchmark.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files/mapfile.h"
+#include "files/palettebytes.h"
+#include "files/safewrite.h"
+#include "files/tilefile.h"
+#include "map/settingsfile.h"
+#include "tools/convert/convert.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tilka::files::TileImage;
+
+// A scratch directory as the current directory while it lives.
+class Scratch {
+ public:
+  Scratch() : old_(fs::current_path()) {
+    dir_ = fs::temp_directory_path() / ("tilka-convert-bench-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+  }
+  ~Scratch() {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+
+ private:
+  fs::path old_, dir_;
+};
+
+void Write(const std::string& name, const std::string& bytes) { tilka::files::WriteFileReplacing(name, bytes); }
+
+void Convert(benchmark::State& state, const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  if (tilka::convert::RunConvert(args, out, err) != 0) state.SkipWithError(err.str().c_str());
+}
+
+TileImage Pattern(int w, int h) {
+  TileImage t{.width = w, .height = h, .pixels = std::vector<std::uint8_t>(std::size_t(w * h))};
+  for (std::size_t k = 0; k < t.pixels.size(); ++k) t.pixels[k] = std::uint8_t((k * 37) % 251);
+  return t;
+}
+
+void SheetToPngAndBack(benchmark::State& state) {
+  Scratch scratch;
+  tilka::files::Sheet sheet{.last = 69, .side = 35, .widthWord = 35, .pixels = {}};
+  sheet.pixels.resize(70 * 35 * 35);
+  for (std::size_t k = 0; k < sheet.pixels.size(); ++k) sheet.pixels[k] = std::uint16_t((k * 7) % 256);
+  Write("sheet.sht", tilka::files::FormatSheet(sheet));
+  for (auto _ : state) {
+    Convert(state, {"sheet.sht", "sheet.png"});
+    Convert(state, {"sheet.png", "back.sht", "--to", "sheet"});
+  }
+}
+BENCHMARK(SheetToPngAndBack)->Unit(benchmark::kMillisecond);
+
+void LargestMapToTmxAndBack(benchmark::State& state) {
+  Scratch scratch;
+  fs::create_directories("tiles");
+  for (int i = 0; i < 12; ++i) Write("tiles/t" + std::to_string(10 + i) + ".til", tilka::files::FormatTileFile(Pattern(16, 16)));
+  Write("MapMaker.inf", tilka::map::FormatSettings({"tiles", 16, "*.til"}));
+  const int side = tilka::files::kMapMaxSide;
+  std::vector<std::int16_t> cells(std::size_t(side) * std::size_t(side));
+  for (std::size_t k = 0; k < cells.size(); ++k) cells[k] = std::int16_t(k % 13);
+  Write("big.map", tilka::files::FormatMapFile(std::int16_t(side), std::int16_t(side), cells));
+  for (auto _ : state) {
+    Convert(state, {"big.map", "big.tmx", "--settings", "MapMaker.inf"});
+    Convert(state, {"big.tmx", "back.map"});
+  }
+}
+BENCHMARK(LargestMapToTmxAndBack)->Unit(benchmark::kMillisecond);
+
+// Every file of the suite's home taken to the other tools' forms.
+void WholeSampleHome(benchmark::State& state) {
+  const fs::path home = TILKA_SUITE_DIR;
+  Scratch scratch;
+  std::vector<std::vector<std::string>> runs = {
+      {(home / "tilka.pal").string(), "tilka.gpl"},     {(home / "tilka.pal").string(), "tilka.png"},
+      {(home / "tilka.qbf").string(), "tilka.bdf"},     {(home / "sample.qbf").string(), "sample.bdf"},
+      {(home / "tilka.qbf").string(), "tilka-font.png"}, {(home / "bgtile.til").string(), "bgtile.png"},
+      {(home / "palbar.til").string(), "palbar.png"},
+      {(home / "tiles" / "sample.map").string(), "sample.tmx", "--settings", (home / "MapMaker.inf").string()},
+      {(home / "tiles" / "sample.map").string(), "sample.csv"},
+  };
+  for (const auto& entry : fs::directory_iterator(home / "tiles"))
+    if (entry.path().extension() == ".til")
+      runs.push_back({entry.path().string(), entry.path().stem().string() + ".png"});
+  for (auto _ : state)
+    for (const auto& run : runs) Convert(state, run);
+  state.counters["files"] = double(runs.size());
+}
+BENCHMARK(WholeSampleHome)->Unit(benchmark::kMillisecond);
+
+std::string RgbaPng(int w, int h) {
+  std::vector<std::uint8_t> rgba(std::size_t(w * h) * 4);
+  for (std::size_t k = 0; k < rgba.size(); ++k) rgba[k] = std::uint8_t((k * 53) % 256);
+  for (std::size_t k = 3; k < rgba.size(); k += 4) rgba[k] = 255;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = png_uint_32(w);
+  image.height = png_uint_32(h);
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
+  std::string out(size, '\0');
+  png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr);
+  out.resize(size);
+  return out;
+}
+
+// One conversion of a single file, set up by `prepare`.
+void Single(benchmark::State& state, const std::vector<std::string>& args) {
+  for (auto _ : state) Convert(state, args);
+}
+
+void TileConversions(benchmark::State& state) {
+  Scratch scratch;
+  Write("tile.til", tilka::files::FormatTileFile(Pattern(60, 60)));
+  Write("rgba.png", RgbaPng(60, 60));
+  Convert(state, {"tile.til", "tile.png"});
+  switch (state.range(0)) {
+    case 0: Single(state, {"tile.til", "out.png"}); break;
+    case 1: Single(state, {"tile.png", "out.til"}); break;
+    case 2: Single(state, {"rgba.png", "out.til"}); break;
+  }
+}
+BENCHMARK(TileConversions)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"til_png_rgba"})->Unit(benchmark::kMicrosecond);
+
+void PaletteConversions(benchmark::State& state) {
+  Scratch scratch;
+  Write("p.pal", tilka::files::FormatPaletteText(tilka::files::kSuitePalette));
+  Convert(state, {"p.pal", "p.gpl"});
+  Convert(state, {"p.pal", "p.png"});
+  switch (state.range(0)) {
+    case 0: Single(state, {"p.pal", "out.gpl"}); break;
+    case 1: Single(state, {"p.gpl", "out.pal"}); break;
+    case 2: Single(state, {"p.pal", "out.png"}); break;
+    case 3: Single(state, {"p.png", "out.pal"}); break;
+  }
+}
+BENCHMARK(PaletteConversions)->DenseRange(0, 3)->ArgNames({"gpl_back_swatch_back"})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
