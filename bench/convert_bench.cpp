@@ -90,7 +90,7 @@ void WholeSampleHome(benchmark::State& state) {
       {(home / "tilka.pal").string(), "tilka.gpl"},     {(home / "tilka.pal").string(), "tilka.png"},
       {(home / "tilka.qbf").string(), "tilka.bdf"},     {(home / "sample.qbf").string(), "sample.bdf"},
       {(home / "tilka.qbf").string(), "tilka-font.png"}, {(home / "bgtile.til").string(), "bgtile.png"},
-      {(home / "palbar.til").string(), "palbar.png"},
+      {(home / "palbar.til").string(), "palbar.png"},   {(home / "tilka.gfx").string(), "tilka-gfx.png"},
       {(home / "tiles" / "sample.map").string(), "sample.tmx", "--settings", (home / "MapMaker.inf").string()},
       {(home / "tiles" / "sample.map").string(), "sample.csv"},
   };

@@ -16,6 +16,7 @@
 #include "files/mapfile.h"
 #include "files/palette.h"
 #include "files/palettebytes.h"
+#include "files/picturebytes.h"
 #include "files/pngbytes.h"
 #include "files/tilefile.h"
 #include "map/settingsfile.h"
@@ -118,6 +119,10 @@ TEST_F(ConvertTest, EverySuiteFormComesBackByteForByte) {
   WriteFile("w.pal", files::FormatPaletteWords(ramp));
   WriteFile("q.pal", files::FormatPalettePicture(ramp));
   WriteFile("f.qbf", Font());
+  const TileImage display = Pattern(320, 3);
+  std::string screen = files::PictureFileBytes(std::string(display.pixels.begin(), display.pixels.end()));
+  screen[2] = char(0xA0);
+  WriteFile("s.gfx", screen);
   MakeTileDir(6);
   WriteFile("m.map", MapFile(Map(23, 11, 6)));
 
@@ -128,6 +133,7 @@ TEST_F(ConvertTest, EverySuiteFormComesBackByteForByte) {
       {"a.til", "a.png", "a2.til", {}, {}},
       {"a.msk", "m.png", "m2.til", {}, {}},
       {"s.sht", "s.png", "s2.sht", {}, {"--to", "sheet"}},
+      {"s.gfx", "g.png", "g2.gfx", {}, {}},
       {"p.pal", "p.gpl", "p2.pal", {}, {}},
       {"p.pal", "p.jasc", "p3.pal", {"--to", "jasc"}, {}},
       {"p.pal", "p.hex", "p4.pal", {}, {}},

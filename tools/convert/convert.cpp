@@ -34,6 +34,7 @@ ZUZED pixel text, binary sheets):
                        takes the nearest --palette colours (transparent pixels colour 0)
   .png  -> .til --tile WxH   a grid of WxH tiles, one numbered tile file each
   .png  -> --to sheet  a grid of 10x7 square images of 1..35 pixels as a binary sheet
+  .gfx <-> .png        a picture of display memory, rows of 320 pixels (as tilka.gfx)
 Palettes (.pal: any of the suite's three forms; written in the text form it saves):
   .pal <-> .gpl (GIMP), JASC (--to jasc / read by its header), .hex, .png (a swatch of
   16x16 colours), and the suite's forms (--to pal, pal-words, pal-picture); 6-bit values
@@ -54,7 +55,7 @@ Options:
   --settings FILE  the map editor's settings file (tile directory and tile size)
   --tile WxH       cut a PNG grid into WxH tiles (the side of a sheet's images)
   --exact          refuse true-colour pixels whose colour is not in the palette
-  --from KIND, --to KIND   tile sheet png pal pal-words pal-picture gpl jasc hex map
+  --from KIND, --to KIND   tile sheet gfx png pal pal-words pal-picture gpl jasc hex map
                    tmx csv font bdf
   --help           this text
 
@@ -67,7 +68,7 @@ struct KindName {
   Kind kind;
 };
 constexpr KindName kKinds[] = {
-    {"tile", Kind::Tile}, {"sheet", Kind::Sheet},          {"png", Kind::Png},
+    {"tile", Kind::Tile}, {"sheet", Kind::Sheet},          {"gfx", Kind::Screen}, {"png", Kind::Png},
     {"pal", Kind::Palette}, {"pal-words", Kind::PalWords}, {"pal-picture", Kind::PalPicture},
     {"gpl", Kind::Gpl},   {"jasc", Kind::Jasc},            {"hex", Kind::Hex},
     {"map", Kind::Map},   {"tmx", Kind::Tmx},              {"csv", Kind::Csv},
@@ -79,7 +80,8 @@ enum class Family { Tiles, Palettes, Maps, Fonts, Any };
 Family FamilyOf(Kind kind) {
   switch (kind) {
     case Kind::Tile:
-    case Kind::Sheet: return Family::Tiles;
+    case Kind::Sheet:
+    case Kind::Screen: return Family::Tiles;
     case Kind::Palette:
     case Kind::PalWords:
     case Kind::PalPicture:
@@ -117,7 +119,7 @@ std::optional<Kind> KindOfExtension(const std::string& name) {
   static const std::pair<const char*, Kind> table[] = {
       {".png", Kind::Png}, {".pal", Kind::Palette}, {".gpl", Kind::Gpl}, {".hex", Kind::Hex},
       {".map", Kind::Map}, {".tmx", Kind::Tmx},     {".csv", Kind::Csv}, {".qbf", Kind::Font},
-      {".bdf", Kind::Bdf},
+      {".bdf", Kind::Bdf}, {".gfx", Kind::Screen},
   };
   const std::string ext = Extension(name);
   for (const auto& [e, kind] : table)

@@ -28,6 +28,7 @@ class Refusal : public std::runtime_error {
 enum class Kind {
   Tile,        // any tile form the suite reads; written as the tile file it saves
   Sheet,       // the binary sheet of 70 square images
+  Screen,      // a picture-save file of display memory, rows of 320 pixels (.gfx)
   Png,
   Palette,     // any of the suite's palette forms; written in its text form
   PalWords,    // the word form, 1,536 bytes

@@ -1,6 +1,9 @@
 // tiles.cpp -- tiles, sheets and PNG images of tiles.
 #include "tools/convert/tiles.h"
 
+#include "files/picturebytes.h"
+
+#include <algorithm>
 #include <filesystem>
 #include <unordered_map>
 
@@ -67,6 +70,31 @@ TileSet SheetImages(const std::string& name, const std::string& bytes, Result& r
   return set;
 }
 
+constexpr int kScreenWidth = 320;
+constexpr int kScreenHeight = 200;
+
+// Display memory from its first byte: whole rows of 320 pixels, the last one filled
+// out with colour 0.
+TileImage ScreenImage(const std::string& name, const std::string& bytes) {
+  const auto n = files::PictureLength(bytes);
+  if (!n) RefuseTile(name, TileError::NotPicture);
+  if (bytes.size() - files::kPictureHeader < *n) RefuseTile(name, TileError::EndsEarly);
+  if (*n == 0) Refuse(name, "holds no pixels");
+  const int rows = std::min(kScreenHeight, int((*n + kScreenWidth - 1) / kScreenWidth));
+  TileImage image{.width = kScreenWidth, .height = rows,
+                  .pixels = std::vector<std::uint8_t>(std::size_t(kScreenWidth * rows), 0)};
+  std::copy_n(bytes.begin() + files::kPictureHeader, std::min(*n, image.pixels.size()), image.pixels.begin());
+  return image;
+}
+
+std::string ScreenFile(const std::string& name, const TileImage& image) {
+  if (image.width != kScreenWidth || image.height > kScreenHeight)
+    Refuse(name, "display memory is 320 pixels wide and at most 200 high, not " + Size(image.width, image.height));
+  std::string bytes = files::PictureFileBytes(std::string(image.pixels.begin(), image.pixels.end()));
+  bytes[2] = char(0xA0);  // the display's segment, A000h
+  return bytes;
+}
+
 // Cuts a picture into w x h tiles, row by row.
 std::vector<TileImage> Cut(const std::string& name, const TileImage& whole, int w, int h) {
   if (whole.width % w != 0 || whole.height % h != 0)
@@ -90,7 +118,7 @@ void CheckTileSize(const std::string& name, int w, int h) {
 }
 
 TileSet PngTiles(const std::string& name, const std::string& bytes, Kind to, const Options& options) {
-  const bool grid = to == Kind::Sheet || options.tileWidth > 0;
+  const bool grid = to == Kind::Sheet || to == Kind::Screen || options.tileWidth > 0;
   const std::size_t limit = grid ? kGridMaxPixels : std::size_t(files::kTileMaxSide * files::kTileMaxSide);
   const auto r = files::DecodePng(bytes, limit);
   if (r.error == files::PngError::TooLarge && !grid)
@@ -99,7 +127,9 @@ TileSet PngTiles(const std::string& name, const std::string& bytes, Kind to, con
   if (r.error != files::PngError::None) Refuse(name, files::PngErrorText(r.error));
   const TileImage whole = PngIndexes(name, r.picture, DrawingPalette(options), options.exact);
   TileSet set;
-  if (to == Kind::Sheet) {
+  if (to == Kind::Screen) {
+    set.images.push_back(whole);
+  } else if (to == Kind::Sheet) {
     const int side = options.tileWidth > 0 ? options.tileWidth : whole.width / kSheetColumns;
     if (options.tileWidth != options.tileHeight || side < 1 || side > files::kSheetMaxSide ||
         whole.width != side * kSheetColumns || whole.height != side * kSheetRows)
@@ -200,6 +230,7 @@ TileSet ReadTiles(const std::string& name, const std::string& bytes, Kind from, 
                   Result& result) {
   if (from == Kind::Png) return PngTiles(name, bytes, to, options);
   if (bytes.empty()) Refuse(name, "empty file");
+  if (from == Kind::Screen) return TileSet{.images = {ScreenImage(name, bytes)}, .sheet = false};
   if (from == Kind::Sheet || files::DetectTileForm(bytes) == files::TileForm::Sheet)
     return SheetImages(name, bytes, result);
   return TileSet{.images = {ReadOneTile(name, bytes)}};
@@ -213,6 +244,9 @@ void WriteTiles(const TileSet& tiles, const std::string& outName, Kind to, const
           {outName, files::EncodeIndexedPng(grid.pixels, grid.width, grid.height, EightBitPalette(DrawingPalette(options)))});
       return;
     }
+    case Kind::Screen:
+      result.files.push_back({outName, ScreenFile(outName, Grid(tiles.images, kSheetColumns))});
+      return;
     case Kind::Sheet: {
       if (!tiles.sheet) Refuse(outName, "a sheet holds 70 square images; give a PNG grid of 10x7 images");
       files::Sheet sheet{.side = tiles.images.front().width, .widthWord = tiles.images.front().width, .pixels = {}};
