@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "draw/editor.h"
+#include "draw/sizes.h"
+#include "files/tilefile.h"
 #include "files/tilesize.h"
 #include "shell/menus.h"
 #include "shell/panels.h"
@@ -64,6 +66,19 @@ void LimitPointerToGrid() { screen::MouseRange(10, 2 * (GridRight - 1), 14, Grid
 
 void Undo() {
   screen::MouseHide();
+  // The tile kept may have another size (a diagonal mirror or a size step came since):
+  // it comes back with its own size and the grid for it.
+  if (UndoBlock.size() >= 2) {
+    const int w = UndoBlock[0] / 8, h = UndoBlock[1];
+    if (w >= files::kTileMinSide && h >= files::kTileMinSide && w <= files::kTileMaxSide &&
+        h <= files::kTileMaxSide && (w != Sizex || h != Sizey)) {
+      Sizex = static_cast<std::int16_t>(w);
+      Sizey = static_cast<std::int16_t>(h);
+      DrawGrid();
+      DrawWidthLabel();
+      DrawHeightLabel();
+    }
+  }
   PutPreview(UndoBlock);
   RefreshGrid();
   shell::Delay(kStepWait);

@@ -124,9 +124,9 @@ inline constexpr Button kPen{293, 48}, kErase{310, 48}, kFill{293, 66}, kDrop{31
     kLine{258, 66}, kLine2{276, 66}, kBox{258, 83}, kBoxFill{276, 83}, kCircle{258, 101}, kCircleFill{276, 101};
 inline std::string Press(Button b) { return Click(b.x, b.y) + "wait 300\n"; }
 
-// Types a name into the file browser's name field.
+// A name typed into the file browser's name field.
 inline std::string TypeName(const std::string& name) {
-  return "hold 20\nclick 100 55\nwait 100\ntype " + name + "\nkey Enter\nwait 300\nhold 200\n";
+  return "hold 20\nclick 100 55\nwait 200\ntype " + name + "\nkey Enter\nwait 400\nhold 200\n";
 }
 // The error box stands on the screen.
 inline bool ErrorBoxShown(const Frame& f) { return At(f, 61, 68) == 27 && At(f, 247, 85) == 21; }

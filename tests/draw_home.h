@@ -47,11 +47,13 @@ inline TileImage Preview(const Frame& f, int w, int h) {
 
 class DrawHomeTest : public ::testing::Test {
  protected:
-  // The editor, then `script`.
-  ReplayResult Run(const std::string& script) {
+  // The editor, then `script`; `clock` sets the suite's clock first when given.
+  ReplayResult Run(const std::string& script, double clock = -1) {
     UseCodeFont();
     Put("tilka.qbf", std::string(reinterpret_cast<const char*>(files::UiFont.data()), files::kFontBytes));
-    ReplayResult r = screen::replay::RunReplay(kToEditor + script, home_.dir(), {}, {.writeFiles = false});
+    const std::string start = clock >= 0 ? "clock " + std::to_string(clock) + "\n" : "";
+    ReplayResult r =
+        screen::replay::RunReplay(start + kToEditor + script, home_.dir(), {}, {.writeFiles = false});
     EXPECT_EQ(r.status, 0) << r.message;
     return r;
   }
