@@ -1,0 +1,12 @@
+// bdf_fuzz.cpp -- any bytes as a BDF font, read by the converter into the suite's font.
+#include <cstdint>
+
+#include "tests/fuzz/convert_input.h"
+#include "tools/convert/fonts.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace tilka;
+  convert::Result result;
+  fuzz::ReadOrRefuse([&] { convert::ReadFont("in.bdf", fuzz::Bytes(data, size), convert::Kind::Bdf, result); });
+  return 0;
+}
