@@ -2,6 +2,7 @@
 // and the Help menu, end to end on an asymmetric tile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -117,6 +118,18 @@ TEST_F(DrawViewTest, TiledViewRepeatsTheTileUntilAKeyFromKeyAndMenu) {
     EXPECT_EQ(At(f, 72, 0), 0);  // the rest of the screen cleared
     EXPECT_EQ(ReadCodeText(f, 1, 190, 1), "Press Any Key to Continue") << way;
     EXPECT_TRUE(Pixels(r, "after") == Pixels(r, "before")) << way;
+  }
+}
+
+TEST_F(DrawViewTest, TiledViewOfTallTilesFillsTheScreenHeightAndClipsBelowIt) {
+  for (int side : {50, 60}) {
+    PutTile("big.til", Pattern(side, side, 7));
+    auto r = Run(LoadTile("big.til") + "key V\nwait 200\ndump tiled\nkey x\nwait 300\n");
+    const Frame f = Pixels(r, "tiled");
+    // The fourth row of copies starts at 3 x side; what lies below the screen is cut.
+    for (int y = 3 * side; y < 200; ++y)
+      for (int x = 0; x < std::min(4 * side, 320); ++x)
+        ASSERT_EQ(At(f, x, y), PatternAt(x % side, y - 3 * side, 7)) << side << " at " << x << "," << y;
   }
 }
 
