@@ -2,7 +2,6 @@
 // largest map the suite reads to TMX and back, the whole sample home, and single tile
 // and palette conversions.
 #include <benchmark/benchmark.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,12 +14,13 @@
 #include "files/safewrite.h"
 #include "files/tilefile.h"
 #include "map/settingsfile.h"
+#include "tests/images.h"
 #include "tools/convert/convert.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using tilka::files::TileImage;
+using tilka::test::Pattern;
 
 // A scratch directory as the current directory while it lives.
 class Scratch {
@@ -45,12 +45,6 @@ void Write(const std::string& name, const std::string& bytes) { tilka::files::Wr
 void Convert(benchmark::State& state, const std::vector<std::string>& args) {
   std::ostringstream out, err;
   if (tilka::convert::RunConvert(args, out, err) != 0) state.SkipWithError(err.str().c_str());
-}
-
-TileImage Pattern(int w, int h) {
-  TileImage t{.width = w, .height = h, .pixels = std::vector<std::uint8_t>(std::size_t(w * h))};
-  for (std::size_t k = 0; k < t.pixels.size(); ++k) t.pixels[k] = std::uint8_t((k * 37) % 251);
-  return t;
 }
 
 void SheetToPngAndBack(benchmark::State& state) {
@@ -103,21 +97,11 @@ void WholeSampleHome(benchmark::State& state) {
 }
 BENCHMARK(WholeSampleHome)->Unit(benchmark::kMillisecond);
 
-std::string RgbaPng(int w, int h) {
+std::string NoisePng(int w, int h) {
   std::vector<std::uint8_t> rgba(std::size_t(w * h) * 4);
   for (std::size_t k = 0; k < rgba.size(); ++k) rgba[k] = std::uint8_t((k * 53) % 256);
   for (std::size_t k = 3; k < rgba.size(); k += 4) rgba[k] = 255;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = png_uint_32(w);
-  image.height = png_uint_32(h);
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
-  std::string out(size, '\0');
-  png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr);
-  out.resize(size);
-  return out;
+  return tilka::test::RgbaPng(w, h, rgba);
 }
 
 // One conversion of a single file, set up by `prepare`.
@@ -128,7 +112,7 @@ void Single(benchmark::State& state, const std::vector<std::string>& args) {
 void TileConversions(benchmark::State& state) {
   Scratch scratch;
   Write("tile.til", tilka::files::FormatTileFile(Pattern(60, 60)));
-  Write("rgba.png", RgbaPng(60, 60));
+  Write("rgba.png", NoisePng(60, 60));
   Convert(state, {"tile.til", "tile.png"});
   switch (state.range(0)) {
     case 0: Single(state, {"tile.til", "out.png"}); break;

@@ -4,7 +4,6 @@
 #include "tools/convert/convert.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -23,6 +22,7 @@
 #include "shell/menus.h"
 #include "shell/screen/screen.h"
 #include "tests/fixture.h"
+#include "tests/images.h"
 #include "tools/convert/maps.h"
 
 namespace tilka::test {
@@ -30,13 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using files::TileImage;
-
-TileImage Pattern(int w, int h, int seed = 1) {
-  TileImage t{.width = w, .height = h, .pixels = std::vector<std::uint8_t>(std::size_t(w * h))};
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) t.pixels[std::size_t(y * w + x)] = std::uint8_t((x + 7 * y + seed) % 256);
-  return t;
-}
 
 files::PaletteColours Ramp() {
   files::PaletteColours p{};
@@ -59,21 +52,7 @@ files::MapData Map(int w, int h, int tiles) {
 
 std::string MapFile(const files::MapData& map) { return files::FormatMapFile(map.width, map.height, map.cells); }
 
-// A true-colour PNG of RGBA pixels, or an indexed one of `entries` colours.
-std::string RgbaPng(int w, int h, const std::vector<std::uint8_t>& rgba) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = png_uint_32(w);
-  image.height = png_uint_32(h);
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
-  std::string out(size, '\0');
-  EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr));
-  out.resize(size);
-  return out;
-}
-
+// An indexed PNG of `entries` colours.
 std::string IndexedPng(const TileImage& t, std::size_t entries = 256) {
   std::vector<files::Rgb8> plte(entries);
   for (std::size_t i = 0; i < entries; ++i) plte[i] = {std::uint8_t(i), std::uint8_t(255 - i), 7};

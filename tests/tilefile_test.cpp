@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "files/picturebytes.h"
+#include "tests/images.h"
 
 namespace tilka::test {
 namespace {
@@ -15,14 +16,6 @@ namespace {
 using files::TileError;
 using files::TileForm;
 using files::TileImage;
-
-// A w x h picture whose pixel (x, y) is (x + 7y + seed) mod 256, so every place differs.
-TileImage Pattern(int w, int h, int seed = 1) {
-  TileImage t{.width = w, .height = h, .pixels = std::vector<std::uint8_t>(std::size_t(w * h))};
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) t.pixels[std::size_t(y * w + x)] = std::uint8_t((x + 7 * y + seed) % 256);
-  return t;
-}
 
 std::string Words(std::initializer_list<std::uint16_t> words) {
   std::string s;
