@@ -179,6 +179,17 @@ TEST_F(ConvertTest, FilesWrittenAreReadByTheSuitesLoaders) {
   EXPECT_EQ(files::EditFont[a + 1], 6);
   EXPECT_EQ(files::EditFont[a + 2], 0);
 
+  // A tile from an indexed PNG: the tile editor measures it at its size, and the map
+  // editor takes it as a tile of that size.
+  WriteFile("t.png", IndexedPng(Pattern(16, 16)));
+  ASSERT_EQ(Run({"t.png", "t.til"}), 0) << err_.str();
+  const auto loaded = files::ReadPictureTile(ReadFile("t.til"));
+  ASSERT_EQ(loaded.error, files::TileError::None);
+  const auto measured = files::MeasurePictureTile(loaded.words);
+  EXPECT_EQ(measured.width, 16);
+  EXPECT_EQ(measured.height, 16);
+  EXPECT_EQ(files::ReadMapTile(ReadFile("t.til"), 16)->pixels, Pattern(16, 16).pixels);
+
   // A true-colour PNG is mapped to the nearest colours of the palette given.
   WriteFile("three.pal", files::FormatPaletteText(files::kSuitePalette));
   std::vector<std::uint8_t> rgba;
