@@ -1,10 +1,23 @@
 // draw_bench.cpp -- speed of the tile editor's grid: repainting it from the preview,
-// drawing it afresh, and a whole pen stroke across it, on the headless services.
+// drawing it afresh, and a whole pen stroke across it; and every image operation and
+// effect on a 60 x 60 tile with its grid repaint; on the headless services.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <system_error>
+
+#include "browser/browser.h"
 #include "draw/editor.h"
+#include "draw/effects.h"
 #include "draw/freehand.h"
+#include "draw/imageops.h"
+#include "draw/mask.h"
+#include "files/fontfile.h"
+#include "files/palette.h"
+#include "files/resources.h"
 #include "files/tilesize.h"
+#include "shell/menus.h"
+#include "shell/messages.h"
 #include "shell/screen/backend.h"
 #include "shell/screen/replay.h"
 #include "shell/screen/screen.h"
@@ -70,5 +83,57 @@ void BM_PenStrokeAcrossTheGrid(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PenStrokeAcrossTheGrid)->Arg(16)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+// The suite's own files loaded (font, palette record, button pictures) from a fresh
+// home that is the current directory while it lives.
+class SuiteHome {
+ public:
+  SuiteHome() : home_(TILKA_SUITE_DIR), old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(home_.dir());
+    screen::backend::ResetServices();
+    shell::MenuState = 0;
+    shell::LastError = "LostFile";
+    files::LoadUiFont("tilka.qbf");
+    files::LoadPalette("tilka.pal");
+    files::LoadResources();
+    browser::ChosenFile = "bench.til";
+  }
+  ~SuiteHome() {
+    std::error_code ec;
+    std::filesystem::current_path(old_, ec);
+  }
+
+ private:
+  screen::replay::TempHome home_;
+  std::filesystem::path old_;
+};
+
+// One operation on a 60 x 60 tile, repeated on its own result; the pauses that some
+// operations end with are part of the figure (the headless clock lets them pass at once).
+void BM_Tile60(benchmark::State& state, void (*operation)(), const char* tool) {
+  SuiteHome home;
+  EditorWithTile(60, 60);
+  draw::ToolName = tool;
+  draw::LeftColor = 100;
+  draw::MeltLevel = 5;
+  for (auto _ : state) {
+    draw::PixelSize = 2;
+    operation();
+    draw::ToolName = tool;
+  }
+}
+BENCHMARK_CAPTURE(BM_Tile60, FlipH, draw::FlipTileH, "Pen")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Tile60, FlipV, draw::FlipTileV, "Pen")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Tile60, Rotate, draw::RotateTile, "Pen")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Tile60, Invert, draw::InvertTile, "Pen")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Tile60, Lighten, draw::ShadeTile, "Lighten")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Tile60, Darken, draw::ShadeTile, "Darken")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Tile60, Pixelate, draw::PixelateTile, "Pen")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Tile60, CreateMask, draw::CreateMask, "Pen")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Tile60, Noise, draw::NoiseTile, "Pen")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Tile60, Smooth, draw::SmoothTile, "Pen")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Tile60, Scatter, draw::ScatterTile, "Pen")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Tile60, Melt, draw::MeltTile, "Pen")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Tile60, Texture, draw::TextureTile, "Pen")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -72,10 +72,17 @@ Neighbourhood NeighboursAt(bool left, bool right, bool top, bool bottom) {
 
 void NoiseTile() {
   Start();
-  ByColumns([](int x, int y) {
-    // Seeded again for every pixel: pixels within one clock tick move the same way.
-    screen::SeedRandom(screen::ClockSeconds());
-    const int r = Roll(9);
+  // Seeded again for every pixel, so pixels within one clock tick move the same way: the
+  // first roll after a seed depends on the seed alone, so it is kept for the tick.
+  float seed = -1;
+  int r = 0;
+  ByColumns([&seed, &r](int x, int y) {
+    const float now = screen::ClockSeconds();
+    if (now != seed) {
+      seed = now;
+      screen::SeedRandom(now);
+      r = Roll(9);
+    }
     int c = screen::GetPixel(x, y);
     if (c == GridColor) c = kGridStandIn;
     screen::PutPixel(x, y, r % 2 == 0 ? c - 1 : c + 1);
