@@ -32,6 +32,20 @@ std::vector<int> Known(const std::vector<std::pair<Pixel, int>>& changes = {}) {
   return t;
 }
 
+// Runs `script` on the known tile and Undo after it: the tile and the grid after each.
+// Returns the frame after the script.
+Frame ExpectDoneAndUndone(const std::string& script, const std::vector<int>& done, const std::vector<int>& undone) {
+  const auto r = RunEditor(kKnown + script + "wait 400\ndump done\n" + Edit(0) + "dump undone\n");
+  EXPECT_EQ(r.status, 0) << r.message;
+  if (r.status != 0) return {};
+  const Frame d = Pixels(r, "done"), u = Pixels(r, "undone");
+  EXPECT_EQ(Tile(d), done);
+  ExpectGridMatchesPreview(d);
+  EXPECT_EQ(Tile(u), undone);
+  ExpectGridMatchesPreview(u);
+  return d;
+}
+
 TEST(DrawTools, FreehandToolsOnAKnownTileAndUndo) {
   struct Case {
     const char* what;
@@ -56,13 +70,7 @@ TEST(DrawTools, FreehandToolsOnAKnownTileAndUndo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto r = RunEditor(kKnown + c.script + "wait 400\ndump done\n" + Edit(0) + "dump undone\n");
-    ASSERT_EQ(r.status, 0) << r.message;
-    const Frame done = Pixels(r, "done"), undone = Pixels(r, "undone");
-    EXPECT_EQ(Tile(done), c.tile);
-    ExpectGridMatchesPreview(done);
-    EXPECT_EQ(Tile(undone), Known());
-    ExpectGridMatchesPreview(undone);
+    ExpectDoneAndUndone(c.script, c.tile, Known());
   }
 }
 
@@ -192,15 +200,11 @@ TEST(DrawTools, EditMenuOnAKnownTile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto r = RunEditor(kKnown + c.script + "wait 300\ndump done\n" + Edit(0) + "dump undone\n");
-    ASSERT_EQ(r.status, 0) << r.message;
-    const Frame done = Pixels(r, "done"), undone = Pixels(r, "undone");
-    EXPECT_EQ(Tile(done), c.done);
-    ExpectGridMatchesPreview(done);
-    EXPECT_EQ(Tile(undone), c.undone);
-    ExpectGridMatchesPreview(undone);
+    const Frame done = ExpectDoneAndUndone(c.script, c.done, c.undone);
     // The surround stays in colour 255 after an Edit command until the next repaint.
-    EXPECT_EQ(At(done, 150, 100), 255);
+    if (!done.empty()) {
+      EXPECT_EQ(At(done, 150, 100), 255);
+    }
   }
   // Closing the menu without a choice also paints the surround.
   const auto closed = RunEditor("click 55 5\nwait 300\nmove 200 100\nwait 300\ndump closed\n");
