@@ -160,6 +160,16 @@ TEST_F(MapMakerTest, TilesLoadInLowerCaseNameOrderAndOddFilesAreSkipped) {
   EXPECT_EQ(At(f, 17 * 5 + 8, 8), 0);
 }
 
+TEST_F(MapMakerTest, TilesUpToTheLargestSizeLoad) {
+  TileHome("\"big\",60,\"*.til\"\r\n", "big", {{"a.til", SolidTile(5, 60, 60)}, {"b.til", SolidTile(6, 60, 60)}});
+  auto r = Run(kAutoLoaded + "key Space\ndump map\n");
+  EXPECT_EQ(map::TileCount, 2);
+  EXPECT_EQ(files::Mapx, 4);  // 307 / 60 - 1 columns, 180 / 60 - 1 rows
+  EXPECT_EQ(files::Mapy, 2);
+  EXPECT_EQ(At(Dump(r, "map"), 11, 11), 24);
+  EXPECT_EQ(At(Dump(r, "map"), 15 + 60 * 3 + 30, 15 + 60 + 30), 16);
+}
+
 TEST_F(MapMakerTest, TheDialogWritesTheSettingsToTheFileThatWasRead) {
   struct Case {
     const char* existing;  // the settings file in the home before ("" none)
