@@ -8,14 +8,20 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 namespace tilka::files {
 
 namespace fs = std::filesystem;
 
-bool WriteFileReplacing(const std::string& fileName, std::string_view bytes) {
-  if (fileName.empty()) return false;
+namespace {
+
+// Writes the bytes in full to a new file beside the target, with the permission bits the
+// target will keep; its name, or nothing (and no file left) when that cannot be done.
+std::optional<std::string> WriteBeside(const std::string& fileName, std::string_view bytes) {
+  if (fileName.empty()) return std::nullopt;
   std::error_code ec;
   const fs::path target(fileName);
   const auto status = fs::status(target, ec);
@@ -25,16 +31,16 @@ bool WriteFileReplacing(const std::string& fileName, std::string_view bytes) {
     ::umask(mode);
     mode = 0666 & ~mode;
   } else {
-    if (!fs::is_regular_file(status)) return false;
+    if (!fs::is_regular_file(status)) return std::nullopt;
     // A file the user made read-only stays as it is.
-    if (::access(fileName.c_str(), W_OK) != 0) return false;
+    if (::access(fileName.c_str(), W_OK) != 0) return std::nullopt;
     mode = static_cast<mode_t>(status.permissions()) & 07777;
   }
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
   const std::string pattern = (dir / ("." + target.filename().string() + ".tilka-XXXXXX")).string();
   std::string tempName = pattern;
   const int fd = ::mkstemp(tempName.data());
-  if (fd < 0) return false;
+  if (fd < 0) return std::nullopt;
   bool ok = true;
   std::size_t done = 0;
   while (ok && done < bytes.size()) {
@@ -47,9 +53,36 @@ bool WriteFileReplacing(const std::string& fileName, std::string_view bytes) {
   }
   if (ok && ::fchmod(fd, mode) != 0) ok = false;
   if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(tempName.c_str(), fileName.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(tempName.c_str());
-  return ok;
+  if (!ok) {
+    ::unlink(tempName.c_str());
+    return std::nullopt;
+  }
+  return tempName;
+}
+
+}  // namespace
+
+bool WriteFileReplacing(const std::string& fileName, std::string_view bytes) {
+  const FileBytes file{fileName, bytes};
+  return WriteFilesReplacing(std::span(&file, 1)) == 1;
+}
+
+std::size_t WriteFilesReplacing(std::span<const FileBytes> files) {
+  std::vector<std::string> written;
+  for (const FileBytes& f : files) {
+    auto temp = WriteBeside(f.name, f.bytes);
+    if (!temp) {
+      for (const std::string& t : written) ::unlink(t.c_str());
+      return written.size();
+    }
+    written.push_back(std::move(*temp));
+  }
+  for (std::size_t i = 0; i < files.size(); ++i)
+    if (std::rename(written[i].c_str(), files[i].name.c_str()) != 0) {
+      for (std::size_t k = i; k < files.size(); ++k) ::unlink(written[k].c_str());
+      return i;
+    }
+  return files.size();
 }
 
 }  // namespace tilka::files

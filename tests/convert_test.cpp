@@ -213,6 +213,12 @@ TEST_F(ConvertTest, GridsBecomeNumberedTilesInNameOrder) {
   WriteFile("grid.png", IndexedPng(grid));
   ASSERT_EQ(Run({"grid.png", "out/g.til", "--tile", "16x16"}), 1);  // no such directory: nothing written
   EXPECT_FALSE(fs::exists(dir_ / "out"));
+  fs::create_directories(dir_ / "g2.til");  // one of the six cannot be written: none is
+  ASSERT_EQ(Run({"grid.png", "g.til", "--tile", "16x16"}), 1);
+  EXPECT_EQ(err_.str(), "tilka-convert: g2.til: cannot be written\n");
+  EXPECT_FALSE(fs::exists(dir_ / "g0.til"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);  // grid.png, g2.til
+  fs::remove(dir_ / "g2.til");
   ASSERT_EQ(Run({"grid.png", "g.til", "--tile", "16x16"}), 0) << err_.str();
   for (int i = 0; i < 6; ++i) {
     const auto read = files::ReadPictureImage(ReadFile("g" + std::to_string(i) + ".til"));

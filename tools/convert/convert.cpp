@@ -263,9 +263,11 @@ int RunConvert(std::span<const std::string> args, std::ostream& out, std::ostrea
     const Result result = Convert(names[0], in, from, names[1], to, options);
     for (const Written& w : result.files)
       if (w.bytes.empty()) Refuse(w.name, "could not be encoded");
+    std::vector<files::FileBytes> outputs;
+    for (const Written& w : result.files) outputs.push_back({w.name, w.bytes});
+    const std::size_t written = files::WriteFilesReplacing(outputs);
+    if (written < outputs.size()) Refuse(outputs[written].name, "cannot be written");
     for (const std::string& note : result.notes) err << kProgram << ": note: " << note << "\n";
-    for (const Written& w : result.files)
-      if (!files::WriteFileReplacing(w.name, w.bytes)) Refuse(w.name, "cannot be written");
   } catch (const Refusal& refusal) {
     err << kProgram << ": " << refusal.file() << ": " << refusal.what() << "\n";
     return 1;
