@@ -2,6 +2,7 @@
 #include "app/suite_tools.h"
 
 #include "codeadd/addcode.h"
+#include "codeadd/wallpaper.h"
 #include "draw/editor.h"
 #include "draw/paleditor.h"
 #include "draw/tileeditor.h"
@@ -25,6 +26,7 @@ shell::ToolTable SuiteTools() {
     if (draw::Visiting) draw::ShowColorValues(1);
   };
   t.addCode = codeadd::AddCode;
+  t.resetProgramStart.push_back(codeadd::ResetWallMark);
   t.mapEditor = map::MapEditor;
   t.resetStartValues.push_back(map::ResetMapStartValues);
   t.mapLoaded = map::ShowLoadedMap;

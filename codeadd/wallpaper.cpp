@@ -19,6 +19,8 @@ namespace tilka::codeadd {
 
 std::optional<MarkPlace> WallMark;
 
+void ResetWallMark() { WallMark.reset(); }
+
 namespace {
 
 struct Colour {

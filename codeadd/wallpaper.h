@@ -13,6 +13,9 @@ struct MarkPlace {
 // of the run. Changed only by ChooseWallpaper.
 extern std::optional<MarkPlace> WallMark;
 
+// Unsets WallMark: a new run of the program has no last choice yet.
+void ResetWallMark();
+
 // Inside the code generator's frame: the colour table; a click moves the background
 // tile to the chosen ramp, saves it as "bgtile.til" in HomeDir and papers the desktop
 // with it; Esc changes nothing. A save that fails shows the error box and keeps the old

@@ -91,7 +91,6 @@ class CodeAddTest : public ::testing::Test {
   // Runs the suite in the home from its start; the script begins on the desktop, which
   // is dumped as "desktop" first.
   ReplayResult Run(const std::string& script) {
-    codeadd::WallMark.reset();  // each run is a new start of the program
     auto r = screen::replay::RunReplay(kToDesktop + "dump desktop\n" + script, home_.dir(), {},
                                        {.writeFiles = false});
     EXPECT_EQ(r.status, screen::replay::kDone) << r.message;
