@@ -52,15 +52,10 @@ std::string Appended(const std::string& file, bool createdLine) {
 int At(const Frame& f, int x, int y) { return f.at(static_cast<std::size_t>(y * 320 + x)); }
 
 // Text drawn at (x, y) in the code font (its glyphs spell their codes), in one colour.
-std::string ReadText(const Frame& f, int x, int y, int ink) {
-  std::string text;
-  for (; x + 5 < 320 && At(f, x, y + 2) == ink; x += 6) {
-    int code = At(f, x, y + 1) == ink ? 64 : 0;
-    for (int b = 0; b < 6; ++b)
-      if (At(f, x + b, y) == ink) code |= 1 << b;
-    text.push_back(static_cast<char>(code));
-  }
-  return text;
+std::string ReadText(const Frame& f, int x, int y, int ink) { return ReadCodeText(f, x, y, ink); }
+// A centred line with the "+" prefix's gradient, read without its "+".
+std::string ReadRising(const Frame& f, const std::string& text, int y, int ink) {
+  return ReadCodeText(f, shell::CentredX(text.size()), y, ink - 1, -1);
 }
 
 // Script pieces. The Utility items lie at x 70, the rows 10 pixels apart from y 15.
@@ -106,6 +101,12 @@ class CodeAddTest : public ::testing::Test {
     return names;
   }
   fs::path In(const std::string& name) const { return home_.dir() / name; }
+  // The suite then draws its texts in the code font, so they can be read off the screen.
+  void CodeFontInHome() {
+    files::UiFont.fill(0);
+    UseCodeFont();
+    Write(In("tilka.qbf"), std::string(files::UiFont.begin(), files::UiFont.end()));
+  }
 
   TempHome home_{TILKA_SUITE_DIR};
 };
@@ -132,9 +133,7 @@ TEST_F(CodeAddTest, AppendingTwiceAndANewTarget) {
 }
 
 TEST_F(CodeAddTest, ExplanationScreensAndTheColourTable) {
-  files::UiFont.fill(0);
-  UseCodeFont();
-  Write(In("tilka.qbf"), std::string(files::UiFont.begin(), files::UiFont.end()));
+  CodeFontInHome();
   struct Line {
     int x, y, ink;
     std::string text;
@@ -202,6 +201,14 @@ TEST_F(CodeAddTest, ExplanationScreensAndTheColourTable) {
       EXPECT_EQ(ReadText(f, shell::CentredX(25), 140, 124), "Press any key to continue");
     }
     for (const Line& l : lines) EXPECT_EQ(ReadText(f, l.x, l.y, l.ink), l.text);
+    if (itemY == kWallpaperY)  // the ten check boxes: white inside a sunken outline
+      for (int x : {75, 150})
+        for (int y = 65; y <= 105; y += 10) {
+          EXPECT_EQ(At(f, x, y), 21) << x << "," << y;
+          EXPECT_EQ(At(f, x + 6, y + 6), 27) << x << "," << y;
+          for (int i = x + 1; i <= x + 5; ++i)
+            for (int j = y + 1; j <= y + 5; ++j) ASSERT_EQ(At(f, i, j), 15) << i << "," << j;
+        }
   }
 }
 
@@ -224,16 +231,14 @@ TEST_F(CodeAddTest, EscAtEachStepWritesNothing) {
 TEST_F(CodeAddTest, ABinarySourceIsRefusedAndKept) {
   const std::string binary = std::string("\xFC\x01\x02 binary\r\n\0\0", 14);
   Write(In("game.bas"), binary);
+  CodeFontInHome();
   auto r = Run(Utility(45) + "dump explained\n" + kContinue + PickRow(0) + "dump refused\nkey x\nwait 300\n" +
                "dump back\nkey Esc\nwait 200\n");
   const Frame refused = Dump(r, "refused");
   EXPECT_EQ(At(refused, 60, 50), 27);
   EXPECT_EQ(At(refused, 260, 70), 21);
   EXPECT_EQ(At(refused, 62, 52), 21);
-  int message = 0;
-  for (int y = 55; y < 63; ++y)
-    for (int x = 62; x < 258; ++x) message += At(refused, x, y) >= 243 && At(refused, x, y) <= 251;
-  EXPECT_GT(message, 50);  // "+Sorry! This is a Binary File" in its gradient
+  EXPECT_EQ(ReadRising(refused, "+Sorry! This is a Binary File", 55, 251), "Sorry! This is a Binary File");
   EXPECT_EQ(Dump(r, "back"), Dump(r, "explained"));
   EXPECT_EQ(Read(In("game.bas")), binary);
 }
@@ -265,6 +270,7 @@ TEST_F(CodeAddTest, AFailedAppendLeavesTheTargetAsItWas) {
       {"a directory as the name", "", TypeName("sub.bas"), 0},
   };
   fs::create_directory(In("sub.bas"));
+  CodeFontInHome();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (!c.file.empty()) Write(In(c.file), kOldSource);
@@ -279,6 +285,7 @@ TEST_F(CodeAddTest, AFailedAppendLeavesTheTargetAsItWas) {
     const Frame failed = Dump(r, "failed");
     EXPECT_EQ(At(failed, 61, 68), 27);  // the error box
     EXPECT_EQ(At(failed, 247, 85), 21);
+    EXPECT_EQ(ReadRising(failed, "+!Bad File Type", 73, 251), "!Bad File Type");
     EXPECT_EQ(Dump(r, "back"), Dump(r, "explained"));
     EXPECT_EQ(Dump(r, "left"), Dump(r, "desktop"));
     EXPECT_EQ(Names(), before);
@@ -366,16 +373,22 @@ TEST_F(CodeAddTest, TheChoiceLastsAcrossRunsAndAChainOfChoicesFollowsTheTile) {
 }
 
 TEST_F(CodeAddTest, EscAndClicksBesideTheBoxesChangeNothing) {
-  const std::string original = Read(In("bgtile.til"));
-  auto r = Run(Utility(kWallpaperY) + ClickAt(80, 68) + ClickAt(150, 68) + ClickAt(78, 66) +
-               ClickAt(157, 68) + "dump still\nkey Esc\nwait 200\ndump left\n");
+  const std::string red = Recoloured(Read(In("bgtile.til")), 253);
+  auto r = Run(Utility(kWallpaperY) + ClickAt(78, 68) + "dump red\n" + Utility(kWallpaperY) + ClickAt(80, 68) +
+               ClickAt(150, 68) + ClickAt(78, 66) + ClickAt(157, 68) + "dump still\nkey Esc\nwait 200\n" +
+               "dump left\n" + Utility(kWallpaperY) + "dump table\nkey Esc\nwait 200\n");
   const Frame still = Dump(r, "still");
   EXPECT_EQ(At(still, 50, 50), 27);  // still choosing
-  EXPECT_EQ(Dump(r, "left"), Dump(r, "desktop"));
-  EXPECT_EQ(Read(In("bgtile.til")), original);
+  EXPECT_EQ(Dump(r, "left"), Dump(r, "red"));
+  EXPECT_EQ(Read(In("bgtile.til")), red);
+  // The mark stays with the last real choice.
+  const Frame table = Dump(r, "table");
+  EXPECT_GT(MarkPixels(table, 76, 67), 0);
+  EXPECT_EQ(MarkPixels(table, 151, 67), 0);
 }
 
 TEST_F(CodeAddTest, AFailedWallpaperSaveKeepsTheOldTileAndGoesOn) {
+  CodeFontInHome();
   const std::string original = Read(In("bgtile.til"));
   const auto before = Names();
   ReplayResult r;
@@ -387,6 +400,7 @@ TEST_F(CodeAddTest, AFailedWallpaperSaveKeepsTheOldTileAndGoesOn) {
   const Frame failed = Dump(r, "failed");
   EXPECT_EQ(At(failed, 61, 68), 27);  // the error box, not the fatal message
   EXPECT_EQ(At(failed, 247, 85), 21);
+  EXPECT_EQ(ReadRising(failed, "+!Bad File Type", 73, 251), "!Bad File Type");
   EXPECT_EQ(Dump(r, "after"), Dump(r, "desktop"));
   EXPECT_EQ(MarkPixels(Dump(r, "table"), 76, 67), 0);  // the wallpaper did not change
   EXPECT_EQ(Read(In("bgtile.til")), original);
