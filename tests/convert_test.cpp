@@ -24,6 +24,7 @@
 #include "tests/fixture.h"
 #include "tests/images.h"
 #include "tools/convert/maps.h"
+#include "tools/convert/tiles.h"
 
 namespace tilka::test {
 namespace {
@@ -206,6 +207,70 @@ TEST_F(ConvertTest, FilesWrittenAreReadByTheSuitesLoaders) {
   const auto read = files::ReadPictureImage(ReadFile("rgb.til"));
   ASSERT_EQ(read.error, files::TileError::None);
   EXPECT_EQ(read.image.pixels, (std::vector<std::uint8_t>{0, 41, 42, 43}));
+}
+
+// An indexed PNG written by libpng's own writer, which packs up to 16 entries into 4-bit
+// indexes.
+std::string ColourMappedPng(const TileImage& t, const std::vector<files::Rgb8>& colours) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = png_uint_32(t.width);
+  image.height = png_uint_32(t.height);
+  image.format = PNG_FORMAT_RGB_COLORMAP;
+  image.colormap_entries = png_uint_32(colours.size());
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&image, nullptr, &size, 0, t.pixels.data(), 0, colours.data());
+  std::string out(size, '\0');
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, t.pixels.data(), 0, colours.data())) return {};
+  out.resize(size);
+  return out;
+}
+
+TEST_F(ConvertTest, TilesAreDrawnThroughAndMappedToThePaletteGiven) {
+  const files::PaletteColours ramp = Ramp();
+  const auto eight = convert::EightBitPalette(ramp);
+  WriteFile("text.pal", files::FormatPaletteText(ramp));
+  WriteFile("words.pal", files::FormatPaletteWords(ramp));
+  WriteFile("picture.pal", files::FormatPalettePicture(ramp));
+  const TileImage tile = Pattern(5, 3, 30);
+  WriteFile("a.til", files::FormatTileFile(tile));
+  // Colours 0..63 of the ramp differ from each other and from the suite's own.
+  const std::vector<std::uint8_t> indexes = {5, 40, 63, 17};
+  std::vector<std::uint8_t> rgba;
+  for (std::uint8_t i : indexes) rgba.insert(rgba.end(), {eight[i][0], eight[i][1], eight[i][2], std::uint8_t(255)});
+  WriteFile("rgb.png", RgbaPng(2, 2, rgba));
+  for (const char* palette : {"text.pal", "words.pal", "picture.pal"}) {
+    ASSERT_EQ(Run({"a.til", "a.png", "--palette", palette}), 0) << err_.str();
+    const auto png = files::DecodePng(ReadFile("a.png"), 100);
+    ASSERT_EQ(png.error, files::PngError::None);
+    EXPECT_EQ(png.picture.palette, eight) << palette;
+    EXPECT_EQ(png.picture.pixels, tile.pixels) << palette;
+    ASSERT_EQ(Run({"rgb.png", "rgb.til", "--palette", palette, "--exact"}), 0) << err_.str();
+    EXPECT_EQ(files::ReadPictureImage(ReadFile("rgb.til")).image.pixels, indexes) << palette;
+  }
+}
+
+TEST_F(ConvertTest, IndexedPngsOfFewerBitsKeepTheirIndexes) {
+  TileImage tile = Pattern(7, 3);
+  for (auto& p : tile.pixels) p %= 16;
+  std::vector<files::Rgb8> colours(16);
+  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = {std::uint8_t(i * 16), 0, std::uint8_t(255 - i)};
+  const std::string png = ColourMappedPng(tile, colours);
+  ASSERT_EQ(png.size() > 24 ? int(png[24]) : 0, 4);  // the bit depth in the header
+  WriteFile("four.png", png);
+  ASSERT_EQ(Run({"four.png", "four.til"}), 0) << err_.str();
+  EXPECT_EQ(ReadFile("four.til"), files::FormatTileFile(tile));
+}
+
+TEST_F(ConvertTest, TmxTileNumbersCountFromTheTilesetsFirst) {
+  const std::string head = "<map width=\"3\" height=\"1\"><tileset firstgid=\"5\"/><layer width=\"3\" height=\"1\">";
+  WriteFile("five.tmx", head + "<data encoding=\"csv\">0,5,7</data></layer></map>");
+  ASSERT_EQ(Run({"five.tmx", "five.csv"}), 0) << err_.str();
+  EXPECT_EQ(ReadFile("five.csv"), "0,1,3\r\n");
+  WriteFile("below.tmx", head + "<data encoding=\"csv\">0,4,5</data></layer></map>");
+  EXPECT_EQ(Run({"below.tmx", "below.csv"}), 1);
+  EXPECT_EQ(err_.str(), "tilka-convert: below.tmx: cell 1 holds 4, below the tileset's first 5\n");
+  EXPECT_FALSE(fs::exists(dir_ / "below.csv"));
 }
 
 TEST_F(ConvertTest, GridsBecomeNumberedTilesInNameOrder) {

@@ -201,7 +201,12 @@ MapData ReadTmx(const std::string& name, const std::string& bytes) {
     }
     long tile = 0;
     if (gid != 0) tile = gid - s.firstGid + 1;
-    if (gid < 0 || tile < 0 || tile > kMaxTileNumber) {
+    if (gid > 0 && tile < 1) {  // a number of no tileset: not a blank cell
+      fault = "cell " + std::to_string(count) + " holds " + std::to_string(gid) + ", below the tileset's first " +
+              std::to_string(s.firstGid);
+      return false;
+    }
+    if (gid < 0 || tile > kMaxTileNumber) {
       fault = "cell " + std::to_string(count) + " holds " + std::to_string(gid) +
               ", no tile number 0..32767 (flipped tiles are not kept)";
       return false;
