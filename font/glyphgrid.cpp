@@ -90,7 +90,10 @@ void ShowGlyph(int code) {
   screen::TextLocate(6, 23);
   screen::TextPrint(std::string(" ") + static_cast<char>(code), false);
   screen::TextLocate(13, 23);
-  screen::TextPrint("   " + std::to_string(code), false);
+  // Padded to three digits, so that a two-digit code leaves no digit of a longer one.
+  std::string number = "   " + std::to_string(code);
+  number.resize(6, ' ');
+  screen::TextPrint(number, false);
   DrawGlyphSample(code, 22, 8);
   screen::MouseShow();
 }

@@ -105,6 +105,8 @@ void ResetSharedState() {
 
 void BuildMainScreen() {
   screen::ClearScreen();
+  // The suite's files are read in the start-up directory, whatever a tool left current.
+  ChangeDirectory(HomeDir);
   files::LoadUiFont("tilka.qbf");
   MenuInit();
   files::LoadResources();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "browser/browser.h"
@@ -34,14 +35,24 @@ const char* kIntoGlyphsmith =
     "wait 500\n";
 
 
+// Keys repeated n times.
+std::string Keys(const std::string& key, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += "key " + key + "\n";
+  return s;
+}
+
 class GlyphsmithTest : public ::testing::Test {
  protected:
   // Runs the script in a fresh home whose interface font is the code font, so that
   // captions can be read off the screen.
-  ReplayResult Run(const std::string& script) {
+  // With a `diskLimit`, no file of the run grows beyond that many bytes, as on a full disk.
+  ReplayResult Run(const std::string& script, rlim_t diskLimit = 0) {
     UseCodeFont();
     std::ofstream(home_.dir() / "tilka.qbf", std::ios::binary)
         .write(reinterpret_cast<const char*>(files::UiFont.data()), files::kFontBytes);
+    std::optional<FileSizeLimit> limit;
+    if (diskLimit) limit.emplace(diskLimit);
     ReplayResult r = screen::replay::RunReplay(script, home_.dir(), {}, {.writeFiles = false});
     EXPECT_EQ(r.status, 0) << r.message;
     return r;
@@ -124,6 +135,36 @@ TEST_F(GlyphsmithTest, CharacterStepsWrapBetween32And122) {
   }
 }
 
+TEST_F(GlyphsmithTest, TheCodeOfACharacterIsShownWholeAfterALongerOne) {
+  // 99 reached from 100 shows as 99 reached from 65 does: no digit of 100 left over.
+  const std::string to99 = Keys("6", 34);
+  auto direct = Run(std::string(kIntoGlyphsmith) + to99 + "dump code\n");
+  auto back = Run(std::string(kIntoGlyphsmith) + to99 + "key 6\nkey 4\ndump code\n");
+  EXPECT_EQ(font::GlyphCode, 99);
+  const Frame a = Dump(direct, "code"), b = Dump(back, "code");
+  for (int y = 96; y < 104; ++y)
+    for (int x = 176; x < 240; ++x) ASSERT_EQ(At(b, x, y), At(a, x, y)) << x << "," << y;
+}
+
+TEST_F(GlyphsmithTest, NewFontClearsTheFontAndTheCursor) {
+  struct Case {
+    const char* how;
+    const char* keys;
+  } cases[] = {
+      {"the key N", "key n\n"},
+      {"New Font", "click 10 5\nwait 300\nclick 10 16\n"},
+  };
+  for (const Case& c : cases) {
+    auto r = Run(std::string(kIntoGlyphsmith) + "dump fresh\nkey Space\nkey Right\nkey Down\nkey Space\nkey 6\n" +
+                 c.keys + "wait 500\ndump new\n");
+    EXPECT_EQ(files::EditFont, files::FontData{}) << c.how;
+    EXPECT_EQ(font::GlyphCode, 65) << c.how;
+    EXPECT_EQ(font::GlyphCol, 0) << c.how;
+    EXPECT_EQ(font::GlyphRow, 0) << c.how;
+    EXPECT_EQ(r.dumps.at("new"), r.dumps.at("fresh")) << c.how;
+  }
+}
+
 TEST_F(GlyphsmithTest, AnEditedGlyphIsSavedByteForByte) {
   auto r = Run(std::string(kIntoGlyphsmith) +
                "key Space\nkey Right\nkey Space\nkey Down\nkey Space\nkey 6\nkey Space\n" +
@@ -159,6 +200,15 @@ TEST_F(GlyphsmithTest, ASaveThatCannotBeWrittenShowsTheBoxAndKeepsWhatWasThere) 
     return std::distance(fs::directory_iterator(d), fs::directory_iterator());
   };
   EXPECT_EQ(count(home_.dir()), count(TILKA_SUITE_DIR) + 1);  // nothing left behind
+
+  // A full disk: the font saved over stays as it was.
+  const std::string sample = FileText(home_.dir() / "sample.qbf");
+  auto full = Run(std::string(kIntoGlyphsmith) + "key Space\nkey S\nwait 300\n" + TypeInBrowser("sample.qbf") +
+                      "dump box\nkey x\nwait 100\n",
+                  100);
+  EXPECT_EQ(At(Dump(full, "box"), 61, 68), 27);
+  EXPECT_EQ(FileText(home_.dir() / "sample.qbf"), sample);
+  EXPECT_EQ(count(home_.dir()), count(TILKA_SUITE_DIR) + 1);
 }
 
 TEST_F(GlyphsmithTest, LoadingTheSampleFontShowsItsA) {
@@ -239,6 +289,9 @@ TEST_F(GlyphsmithTest, ThreeWaysOutBackToTheDesktop) {
       {"Esc", "key Esc\n"},
       {"Exit Font", "click 10 5\nwait 300\nclick 10 60\n"},
       {"released away from the label", "drag 10 5 100 100\n"},
+      // The browser entered the sample tiles' directory and was cancelled there.
+      {"Esc away from the start-up directory", "key L\nwait 300\nhold 300\nclick 200 64\nwait 300\nkey Esc\n"
+                                                "wait 300\nkey Esc\n"},
   };
   for (const Case& c : cases) {
     auto r = Run(std::string("key Enter\nwait 300\ndump desktop\n") + "click 10 5\nclick 10 25\nwait 500\n" +
