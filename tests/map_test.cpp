@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "files/fontfile.h"
@@ -70,12 +71,15 @@ class MapMakerTest : public ::testing::Test {
  protected:
   // Runs the script in the home, whose interface font is the code font so that captions
   // can be read off the screen.
-  ReplayResult Run(const std::string& script, int status = 0) {
+  // With a `diskLimit`, no file of the run grows beyond that many bytes, as on a full disk.
+  ReplayResult Run(const std::string& script, int status = 0, rlim_t diskLimit = 0) {
     map::CurrentTile = 0;  // kept from one visit to the next, so from test to test
     map::PaintMode = 0;
     UseCodeFont();
     std::ofstream(home_.dir() / "tilka.qbf", std::ios::binary)
         .write(reinterpret_cast<const char*>(files::UiFont.data()), files::kFontBytes);
+    std::optional<FileSizeLimit> limit;
+    if (diskLimit) limit.emplace(diskLimit);
     ReplayResult r = screen::replay::RunReplay(script, home_.dir(), {}, {.writeFiles = false});
     EXPECT_EQ(r.status, status) << r.message;
     return r;
@@ -503,6 +507,29 @@ TEST_F(MapMakerTest, SavesThatCannotBeWrittenShowTheBoxAndKeepWhatWasThere) {
   EXPECT_TRUE(fs::is_directory(home_.dir() / "MapMaker.inf"));
   EXPECT_EQ(map::TileCount, 12);
   EXPECT_EQ(At(Dump(s, "map"), 11, 11), 24);
+}
+
+TEST_F(MapMakerTest, SavesOnAFullDiskKeepTheOldFiles) {
+  Spit(home_.dir() / "MapMaker.inf", "!old");
+  const std::string sample = FileText(home_.dir() / "tiles" / "sample.map");
+  const auto names = [](const fs::path& d) {
+    std::set<std::string> n;
+    for (const auto& e : fs::directory_iterator(d)) n.insert(e.path().filename().string());
+    return n;
+  };
+  const auto home = names(home_.dir()), tiles = names(home_.dir() / "tiles");
+  // The dialog's settings, then the sample map changed in its first cell and saved over.
+  auto r = Run(std::string(kIntoMapMaker) + Answers("tiles", "16", "til") + "dump settings\nkey x\nwait 500\n" +
+                   "key L\nwait 300\n" + ChooseInBrowser(0) + "key Space\nkey S\nwait 300\n" +
+                   TypeInBrowser("sample.map") + "dump map\nkey x\nwait 300\n",
+               0, 8);
+  EXPECT_EQ(At(Dump(r, "settings"), 61, 68), 27);
+  EXPECT_EQ(At(Dump(r, "map"), 61, 68), 27);
+  EXPECT_EQ(files::MapCell(1, 1), 0);
+  EXPECT_EQ(FileText(home_.dir() / "MapMaker.inf"), "!old");
+  EXPECT_EQ(FileText(home_.dir() / "tiles" / "sample.map"), sample);
+  EXPECT_EQ(names(home_.dir()), home);
+  EXPECT_EQ(names(home_.dir() / "tiles"), tiles);
 }
 
 TEST_F(MapMakerTest, NewMapAndThePreview) {
