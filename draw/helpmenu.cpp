@@ -18,9 +18,11 @@ namespace {
 
 enum Item { kRestore, kReadHelp, kAbout };
 
-// The editor drawn again from the working copy of the tile.
+// The editor drawn again around the tile as it stands: the tile is taken from the
+// preview first, so that strokes made since the last working copy are not lost.
 void Restore() {
   screen::MouseHide();
+  CapturePreview(WorkBlock);
   shell::DrawBackdrop(4);
   RedrawEditorScreen();
   DrawGrid();

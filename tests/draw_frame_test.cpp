@@ -202,21 +202,23 @@ TEST(DrawEditor, PenInTheBlankColourLeavesAWhiteDotAndStrokesSkipGridLines) {
   EXPECT_EQ(Pixels(r, "line"), dot);
 }
 
-TEST(DrawEditor, EscLeavesToTheRebuiltMainScreenWithTheSuitesPalette) {
+TEST(DrawEditor, EscAndExitDrawLeaveToTheRebuiltMainScreenWithTheSuitesPalette) {
   const auto desk = RunSuite("key Enter\nwait 300\ndump desktop\n");
   ASSERT_EQ(desk.status, 0) << desk.message;
-  const auto r = RunEditor(
-      "click 304 16\n"  // red of colour 0: entry 0 stays
-      "click " +
-      CellPoint(2, 2) + "\n" +
-      "click 150 180\n"  // another left colour
-      "click 302 16\n"   // its red up
-      "wait 200\n"
-      "key Esc\n"
-      "wait 800\n"
-      "dump back\n");
-  ASSERT_EQ(r.status, 0) << r.message;
-  EXPECT_EQ(r.dumps.at("back"), desk.dumps.at("desktop"));
+  for (const char* leave : {"key Esc\n", "click 10 5\nwait 300\nclick 10 51\n"}) {
+    const auto r = RunEditor(
+        "click 304 16\n"  // red of colour 0: entry 0 stays
+        "click " +
+        CellPoint(2, 2) + "\n" +
+        "click 150 180\n"  // another left colour
+        "click 302 16\n"   // its red up
+        "wait 200\n" +
+        leave +
+        "wait 800\n"
+        "dump back\n");
+    ASSERT_EQ(r.status, 0) << r.message;
+    EXPECT_EQ(r.dumps.at("back"), desk.dumps.at("desktop")) << leave;
+  }
 }
 
 TEST(DrawEditor, TheMenuBarBesideTheLabelsAndClicksOutsideEveryControlDoNothing) {

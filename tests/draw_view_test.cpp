@@ -140,9 +140,12 @@ TEST_F(DrawViewTest, HelpMenuShowsAboutAndHelpAndRestoresTheScreen) {
     int itemY;
   } cases[] = {{"restore", 18}, {"read help", 28}, {"about", 41}};
   for (const Case& c : cases) {
-    auto r = Run(LoadTile("h.til") + "dump before\nclick 290 5\nwait 300\nclick 250 " + std::to_string(c.itemY) +
+    // A cell drawn after the load: Restore keeps it.
+    auto r = Run(LoadTile("h.til") + "click 25 33 right\nwait 300\ndump before\nclick 290 5\nwait 300\nclick 250 " +
+                 std::to_string(c.itemY) +
                  "\nwait 300\ndump shown\nkey x\nwait 300\ndump after\n");
     const Frame shown = Pixels(r, "shown");
+    EXPECT_EQ(TilePixel(Pixels(r, "before"), 2, 2), 15);
     if (c.itemY == 41) {
       EXPECT_EQ(ReadCodeText(shown, shell::CentredX(14), 73, 4), "Tilka Draw (r)");
     }
