@@ -2,6 +2,7 @@
 #include "draw/editor.h"
 
 #include "draw/colourbar.h"
+#include "draw/imagepair.h"
 #include "draw/paleditor.h"
 #include "files/resources.h"
 #include "files/tilesize.h"
@@ -77,6 +78,8 @@ GridGeometry Geometry(int sizex, int sizey) {
 void ResetProgramValues() {
   ClipBlock.clear();
   SpareBlock.clear();
+  SpareW = 0;
+  SpareH = 0;
   SheetMode = 0;
   SheetIndex = 0;
   SheetLast = 0;

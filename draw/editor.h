@@ -93,7 +93,7 @@ struct GridGeometry {
 GridGeometry Geometry(int sizex, int sizey);
 
 // The values that live for the whole run as they are when the program starts: no
-// clipboard, no sheet, no colour-bar mark.
+// clipboard, no stored image of the pair, no sheet, no colour-bar mark.
 void ResetProgramValues();
 
 // Puts back the start values of a visit (tile size, colours, palette page, Image menu

@@ -37,6 +37,9 @@ void SwapImage(const std::string& fromButton) {
   screen::MouseShow();
   if (load) {
     files::FileCommand("LT|");
+    // A load that was cancelled or failed keeps the pair as it was: the stored image is
+    // not replaced by a copy of the one shown.
+    if (files::Cancelled(true)) return;
     screen::MouseHide();
     SpareW = Sizex;
     SpareH = Sizey;

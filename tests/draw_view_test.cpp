@@ -81,7 +81,13 @@ TEST_F(DrawViewTest, ThePairButtonLoadsASecondImageAndTabSwitchesWithSizes) {
   PutTile("a.til", Pattern(20, 12, 1));
   PutTile("b.til", Pattern(9, 7, 2));
   const std::string pairButton = "click 276 136\nwait 400\nhold 20\nclick 100 55\nwait 200\ntype b.til\nkey Enter\nwait 400\nhold 200\n";
+  // A pair load that is cancelled, or fails, keeps both images and the number.
+  Put("bad.til", "x");
+  const std::string cancelled = "click 276 136\nwait 400\nkey Esc\nwait 400\n";
+  const std::string failed = "click 276 136\nwait 400\nhold 20\nclick 100 55\nwait 200\ntype bad.til\nkey Enter\n"
+                             "wait 400\nhold 200\nkey x\nwait 300\n";
   auto r = Run("dump start\nkey Tab\nwait 200\ndump notab\n" + LoadTile("a.til") + pairButton + "dump second\n" +
+               cancelled + "dump cancelled\n" + failed + "dump failed\n" +
                "key Tab\nwait 200\ndump first\nkey Tab\nwait 200\ndump again\n");
   // With no other image yet Tab does nothing.
   EXPECT_TRUE(Pixels(r, "notab") == Pixels(r, "start"));
@@ -91,6 +97,8 @@ TEST_F(DrawViewTest, ThePairButtonLoadsASecondImageAndTabSwitchesWithSizes) {
     const char* label;
   } cases[] = {
       {"second", Pattern(9, 7, 2), "Image: 2"},
+      {"cancelled", Pattern(9, 7, 2), "Image: 2"},
+      {"failed", Pattern(9, 7, 2), "Image: 2"},
       {"first", Pattern(20, 12, 1), "Image: 1"},
       {"again", Pattern(9, 7, 2), "Image: 2"},
   };
