@@ -242,8 +242,11 @@ TEST_F(DrawFilesTest, CancellingTheBrowserChangesNothing) {
 TEST_F(DrawFilesTest, SheetArrowsStepThroughTheImagesWithinTheSheet) {
   Put("s.til", files::FormatSheet(MakeSheet(12)));
   // The left arrow steps up, the right one down; neither passes the ends.
-  auto r = Run(LoadTile("s.til") + "dump loaded\nhold 100\nclick 226 17\ndump up1\nclick 226 17\ndump up2\n" +
+  // While a sheet is loaded the pair button does nothing.
+  auto r = Run(LoadTile("s.til") + "dump loaded\nhold 100\nclick 276 136\nwait 400\ndump pair\n" +
+               "click 226 17\ndump up1\nclick 226 17\ndump up2\n" +
                "click 239 17\nclick 239 17\nclick 239 17\ndump down\n");
+  EXPECT_TRUE(Pixels(r, "pair") == Pixels(r, "loaded"));
   struct Case {
     const char* dump;
     int image;

@@ -231,6 +231,8 @@ TEST(DrawEditor, TheMenuBarBesideTheLabelsAndClicksOutsideEveryControlDoNothing)
       "click 2 180\n"
       "click 319 199\n"
       "click 0 0\n"
+      "click 226 17\n"  // the sheet arrows, with no sheet loaded
+      "click 239 17\n"
       "down both\nmove 100 100\nup\n"
       "key M\n"
       "key Q\n"
