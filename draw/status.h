@@ -2,6 +2,7 @@
 // last loaded or saved.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace tilka::draw {
@@ -10,7 +11,12 @@ namespace tilka::draw {
 std::string CurrentDirectory();
 // The current directory and `name` joined by one separator (none after the root).
 std::string PathInCurrentDirectory(const std::string& name);
-// The status line panel with `text` on it. The caller hides the pointer.
+// Characters of a path that fit the status line and the directory dialog's field.
+constexpr std::size_t kStatusChars = 39;
+constexpr std::size_t kDialogPathChars = 31;
+// `text` as it fits in `chars` characters: a longer one keeps its end, after "...".
+std::string Fitted(const std::string& text, std::size_t chars);
+// The status line panel with `text` on it, shortened to fit. The caller hides the pointer.
 void DrawStatusLine(const std::string& text);
 // DrawEditorScreen for a redraw in the middle of a visit: the status line goes on
 // showing StatusPath instead of the start-up directory.

@@ -317,5 +317,21 @@ TEST_F(DrawFilesTest, F9ChangesWhereTheNextSaveLands) {
   EXPECT_TRUE(fs::exists(home_.dir() / "esc.til"));
 }
 
+TEST_F(DrawFilesTest, LongPathsKeepTheirEndWithinTheStatusLineAndTheDialog) {
+  const std::string deep(30, 'd');
+  fs::create_directory(home_.dir() / deep);
+  auto r = Run("dump start\nkey F9\nwait 300\ntype " + deep + "\nkey Enter\nwait 300\n" + SaveTile("long.til") +
+               "dump saved\nkey F9\nwait 300\ndump dialog\nkey Esc\nwait 300\ndump after\n");
+  const std::string path = Home() + "/" + deep + "/long.til";
+  ASSERT_GT(path.size(), 39u);
+  EXPECT_EQ(tilka::draw::StatusPath, path);
+  const Frame start = Pixels(r, "start"), saved = Pixels(r, "saved");
+  EXPECT_EQ(StatusLine(saved), "..." + path.substr(path.size() - 36));
+  for (int y = 159; y <= 169; ++y)
+    for (int x = 246; x <= 319; ++x) ASSERT_EQ(At(saved, x, y), At(start, x, y)) << x << "," << y;  // the image label
+  EXPECT_EQ(ReadCodeText(Pixels(r, "dialog"), 62, 99, 1), "..." + path.substr(path.size() - 28));
+  EXPECT_TRUE(Pixels(r, "after") == saved);  // nothing of the dialog left
+}
+
 }  // namespace
 }  // namespace tilka::test::draw
