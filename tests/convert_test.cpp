@@ -273,6 +273,15 @@ TEST_F(ConvertTest, TmxTileNumbersCountFromTheTilesetsFirst) {
   EXPECT_FALSE(fs::exists(dir_ / "below.csv"));
 }
 
+TEST_F(ConvertTest, BdfGlyphsOfTheWidestRowsAreCut) {
+  // 60 pixels take 16 hex digits a row.
+  WriteFile("wide.bdf", "STARTFONT 2.1\nFONTBOUNDINGBOX 60 8 0 0\nSTARTCHAR A\nENCODING 65\nBBX 60 1 0 7\nBITMAP\n"
+                        "C1FFFFFFFFFFFFF0\nENDCHAR\nENDFONT\n");
+  ASSERT_EQ(Run({"wide.bdf", "wide.qbf"}), 0) << err_.str();
+  EXPECT_NE(err_.str().find("1 glyphs cut to 8x8"), std::string::npos);
+  EXPECT_EQ(std::uint8_t(ReadFile("wide.qbf")[(65 - 32) * 8]), 0x83);  // C1: columns 0, 1 and 7
+}
+
 TEST_F(ConvertTest, GridsBecomeNumberedTilesInNameOrder) {
   const TileImage grid = Pattern(48, 32, 3);
   WriteFile("grid.png", IndexedPng(grid));

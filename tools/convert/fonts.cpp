@@ -84,8 +84,11 @@ FontBytes ReadBdf(const std::string& name, const std::string& text, Result& resu
         if (cutHere) ++cut;
         continue;
       }
-      long bits = 0;
-      if (key.size() > 15 || !Integer(key, bits, 16)) refuse("a bitmap row that is not hex digits");
+      // Up to 16 hex digits: a row of the widest glyph taken, 60 pixels, in whole bytes.
+      std::uint64_t bits = 0;
+      const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), bits, 16);
+      if (key.size() > 16 || ec != std::errc() || end != key.data() + key.size())
+        refuse("a bitmap row that is not hex digits");
       if (row >= h) refuse("the glyph has more rows than its BBX");
       if (code >= kFontFirst && code <= kFontLast) {
         const long baseline = ascent >= 0 ? ascent : boxHeight + boxY;
