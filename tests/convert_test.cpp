@@ -133,7 +133,14 @@ TEST_F(ConvertTest, EverySuiteFormComesBackByteForByte) {
   }
   // The TMX file keeps the numbers as they are, with its tileset image beside it.
   EXPECT_NE(ReadFile("m.tmx").find("<data encoding=\"csv\">\n0,6,5,4,3,2,1,0,"), std::string::npos);
-  EXPECT_TRUE(fs::exists(dir_ / "m-tiles.png"));
+  // Its tileset image holds tiles 1..6 in the tile directory's order, side by side.
+  const auto image = files::DecodePng(ReadFile("m-tiles.png"), 1 << 16);
+  ASSERT_EQ(image.error, files::PngError::None);
+  ASSERT_EQ(image.picture.width, 6 * 16);
+  ASSERT_EQ(image.picture.height, 16);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(image.picture.pixels[std::size_t(i * 16 + 5 + 3 * 96)], Pattern(16, 16, i).At(5, 3)) << i;
+  EXPECT_NE(ReadFile("m.tmx").find("columns=\"6\""), std::string::npos);
 }
 
 TEST_F(ConvertTest, TextTileFormsBecomeTheTileFileTheSuiteSaves) {
