@@ -115,11 +115,17 @@ TEST_F(DrawFilesTest, EveryTileFormLoadsIntoThePreviewWithItsSize) {
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 5; ++x) narrowShown.pixels[std::size_t(y * 8 + x)] = narrow.At(x, y);
 
+  // A mask (255 where its tile has colour 0) loads like a tile.
+  TileImage masked = Pattern(6, 5, 4);
+  masked.pixels[2 * 6 + 3] = 0;
+  const TileImage mask = files::MaskOf(masked);
+
   struct Case {
     const char* what;
     std::string bytes;
     TileImage shown;
   } cases[] = {
+      {"mask", files::FormatMaskFile(mask), mask},
       {"picture-save tile", files::FormatTileFile(Pattern(20, 12)), Pattern(20, 12)},
       {"picture-save 60 x 60", files::FormatTileFile(Pattern(60, 60, 3)), Pattern(60, 60, 3)},
       {"picture-save 2 x 2", files::FormatTileFile(Pattern(2, 2, 1)), Pattern(2, 2, 1)},
