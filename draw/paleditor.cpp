@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "draw/editor.h"
+#include "draw/status.h"
 #include "files/filecommand.h"
 #include "files/palette.h"
 #include "files/resources.h"
@@ -56,8 +57,12 @@ void ResetPaletteDialog() {
     shell::PressButton(120, 80, 150, 95);
     PalettePage = "Custom";
     std::error_code ec;
-    if (std::filesystem::current_path(ec) != std::filesystem::path(shell::HomeDir))
+    if (std::filesystem::current_path(ec) != std::filesystem::path(shell::HomeDir)) {
       std::filesystem::current_path(shell::HomeDir, ec);
+      // The status line shows the directory now in force, where the next save goes.
+      StatusPath = shell::HomeDir;
+      DrawStatusLine(StatusPath);
+    }
     // The suite's own palette: an earlier failed load must not stop it, and without it
     // the program cannot go on.
     shell::MenuState = 0;

@@ -317,6 +317,11 @@ TEST_F(DrawFilesTest, F9ChangesWhereTheNextSaveLands) {
     }
     fs::remove(saved);
   }
+  // "Reset Palette" goes back to the start-up directory, and the status line says so.
+  auto reset = Run("key F9\nwait 300\ntype work\nkey Enter\nwait 300\n" + Click(315, 16) + "wait 200\n" +
+                   Click(135, 88) + "wait 300\ndump reset\n" + SaveTile("reset.til"));
+  EXPECT_EQ(StatusLine(Pixels(reset, "reset")), Home());
+  EXPECT_TRUE(fs::exists(home_.dir() / "reset.til"));
   // Esc changes nothing.
   auto r = Run("dump before\nkey F9\nwait 300\ntype work\nkey Esc\nwait 300\ndump after\n" + SaveTile("esc.til"));
   EXPECT_TRUE(Pixels(r, "after") == Pixels(r, "before"));
