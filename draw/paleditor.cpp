@@ -3,6 +3,7 @@
 #include "draw/paleditor.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "draw/editor.h"
@@ -57,12 +58,8 @@ void ResetPaletteDialog() {
     shell::PressButton(120, 80, 150, 95);
     PalettePage = "Custom";
     std::error_code ec;
-    if (std::filesystem::current_path(ec) != std::filesystem::path(shell::HomeDir)) {
+    if (std::filesystem::current_path(ec) != std::filesystem::path(shell::HomeDir))
       std::filesystem::current_path(shell::HomeDir, ec);
-      // The status line shows the directory now in force, where the next save goes.
-      StatusPath = shell::HomeDir;
-      DrawStatusLine(StatusPath);
-    }
     // The suite's own palette: an earlier failed load must not stop it, and without it
     // the program cannot go on.
     shell::MenuState = 0;
@@ -91,6 +88,7 @@ void ShowColorValues(int mode) {
 }
 
 void PaletteFileButtons() {
+  const std::string before = CurrentDirectory();
   const int y = screen::MouseY;
   if (y >= 13 && y <= 19)
     ResetPaletteDialog();
@@ -98,6 +96,14 @@ void PaletteFileButtons() {
     files::FileCommand("SP|");
   else if (y >= 31 && y <= 38)
     files::FileCommand("LP|");
+  // The browser or the reset may have moved to another directory: the status line
+  // shows the one now in force, where the next save goes.
+  if (CurrentDirectory() != before) {
+    StatusPath = CurrentDirectory();
+    screen::MouseHide();
+    DrawStatusLine(StatusPath);
+    screen::MouseShow();
+  }
 }
 
 }  // namespace tilka::draw

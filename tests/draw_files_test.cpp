@@ -317,6 +317,12 @@ TEST_F(DrawFilesTest, F9ChangesWhereTheNextSaveLands) {
     }
     fs::remove(saved);
   }
+  // A palette saved in a directory entered in the browser: the status line follows it.
+  fs::create_directory(home_.dir() / "pals");  // listed after ".." in the browser
+  auto moved = Run(Click(315, 25) + "wait 300\nhold 300\nclick 200 63\nwait 300\n" + TypeName("p.pal") +
+                   "dump moved\n");
+  EXPECT_TRUE(fs::exists(home_.dir() / "pals" / "p.pal"));
+  EXPECT_EQ(StatusLine(Pixels(moved, "moved")), Home() + "/pals");
   // "Reset Palette" goes back to the start-up directory, and the status line says so.
   auto reset = Run("key F9\nwait 300\ntype work\nkey Enter\nwait 300\n" + Click(315, 16) + "wait 200\n" +
                    Click(135, 88) + "wait 300\ndump reset\n" + SaveTile("reset.til"));
