@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # idle_cpu.sh -- measures the processor time tilka takes while it waits on the main screen (a measurement, not a test).
 #
-#   idle_cpu.sh TILKA_BIN SUITE_DIR [SECONDS] [editor]
+#   idle_cpu.sh TILKA_BIN SUITE_DIR [SECONDS] [editor|press]
+#
+# With "press": opens the tile editor and times ten presses on its grid, from the press
+# to the changed cell and preview on the X screen (press_latency.py), instead.
 #
 # Starts tilka under its own Xvfb in a copy of the suite's files, passes the welcome box,
 # waits for the main screen (with "editor": opens Window > Tile Editor and waits in the
 # tile editor instead), then reads the process's user and system time from
 # /proc/PID/stat over SECONDS (default 10) and prints the share of one core.
 set -u
-[ $# -ge 2 ] || { echo "usage: $0 TILKA_BIN SUITE_DIR [SECONDS]" >&2; exit 2; }
+[ $# -ge 2 ] || { echo "usage: $0 TILKA_BIN SUITE_DIR [SECONDS] [editor|press]" >&2; exit 2; }
 TILKA=$(realpath "$1")
 SUITE=$(realpath "$2")
 SPAN=${3:-10}
@@ -24,9 +27,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-mkdir -p "$WORK/home" "$WORK/xdg" && cp -a "$SUITE/." "$WORK/home/" || exit 1
+mkdir -p "$WORK/home" "$WORK/xdg" "$WORK/fb" && cp -a "$SUITE/." "$WORK/home/" || exit 1
 exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -fbdir "$WORK/fb" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
 XVFB_PID=$!
 exec 3>&-
 for _ in $(seq 100); do
@@ -62,10 +65,20 @@ click_at() {
     { read -r cx cy; timeout 10 xdotool mousemove $((X + cx)) $((Y + cy)) click 1; }
   sleep 0.5
 }
-if [ "$WHERE" = editor ]; then
+if [ "$WHERE" != main ]; then
   click_at 10 5    # Window
   click_at 10 15   # Tile Editor
   sleep 4          # the box, the fades and the editor
+fi
+
+if [ "$WHERE" = press ]; then
+  # Right and left buttons in turn, so that each press changes the cell.
+  for k in 1 2 3 4 5 6 7 8 9 10; do
+    python3 "$(dirname "$0")/press_latency.py" "$WORK/fb/Xvfb_screen0" "$X" "$Y" "$WIDTH" "$HEIGHT" \
+      $((k % 2 ? 3 : 1)) || exit 1
+    sleep 0.3
+  done
+  exit 0
 fi
 
 ticks() { awk '{ print $14 + $15 }' "/proc/$TILKA_PID/stat"; }
