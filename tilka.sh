@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # tilka.sh -- set-up commands: "run" builds the suite and starts it in its home
-# directory; "test" builds it and runs every test; "bench" runs the benchmarks.
+# directory; "test" builds it and runs every test; "bench" runs the benchmarks;
+# "fuzz [SECONDS]" builds the readers' fuzz targets with clang and runs each that long.
 set -euo pipefail
 cd "$(dirname "$0")"
 src=$(pwd)
@@ -47,13 +48,19 @@ case "${1:-}" in
     build
     ctest --test-dir "$src/build" --output-on-failure -j "$(nproc)"
     ;;
+  fuzz)
+    packages+=(clang libclang-rt-dev)
+    install_missing
+    shift
+    exec bash "$src/tests/fuzz/run.sh" "$@"
+    ;;
   bench)
     install_missing
     build
     "$src/build/tilka_bench"
     ;;
   *)
-    echo "usage: $0 run|test|bench" >&2
+    echo "usage: $0 run|test|bench|fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac
