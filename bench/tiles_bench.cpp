@@ -1,76 +1,22 @@
 // tiles_bench.cpp -- loading and saving a 60 x 60 tile in each tile form, and loading a
 // sheet of 70 images (side 35, the largest the loader takes), from and to real files.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <sstream>
 #include <string>
 
+#include "bench/tile_inputs.h"
 #include "files/safewrite.h"
 #include "files/textnumbers.h"
 #include "files/tilefile.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using tilka::files::TileImage;
 
-TileImage Tile60() {
-  TileImage t{.width = 60, .height = 60, .pixels = std::vector<std::uint8_t>(3600)};
-  for (int k = 0; k < 3600; ++k) t.pixels[std::size_t(k)] = std::uint8_t((k * 37) % 251);
-  return t;
-}
+TileImage Tile60() { return tilka::bench::Tile60(0, 251); }
 
-std::string PixelText(const TileImage& t) {
-  std::ostringstream s;
-  s << t.width << "\r\n" << t.height << "\r\n" << 1801 << "\r\n";
-  for (int x = 0; x < t.width; ++x)
-    for (int y = 0; y < t.height; ++y) s << int(t.At(x, y)) << "\r\n";
-  return s.str();
-}
-
-std::string Dump(const TileImage& t) {
-  const auto words = tilka::files::ImageToBlock(t);
-  std::ostringstream s;
-  s << " " << t.width << " " << t.height << " " << words.size() - 1 << " \r\n";
-  for (auto w : words) s << " " << w << " \r\n";
-  return s.str();
-}
-
-std::string Sheet35() {
-  tilka::files::Sheet sheet{.last = 69, .side = 35, .widthWord = 35, .pixels = {}};
-  sheet.pixels.resize(70 * 35 * 35);
-  for (std::size_t k = 0; k < sheet.pixels.size(); ++k) sheet.pixels[k] = std::uint16_t(k % 256);
-  return tilka::files::FormatSheet(sheet);
-}
-
-// A scratch directory holding one file of each form; removed at the end.
-class Files {
- public:
-  Files() {
-    dir_ = fs::temp_directory_path() / ("tilka-bench-tiles-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-    Put("t.til", tilka::files::FormatTileFile(Tile60()));
-    Put("t.dmp", Dump(Tile60()));
-    Put("t.zzd", PixelText(Tile60()));
-    Put("t.gfx", Sheet35());
-  }
-  ~Files() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
- private:
-  void Put(const std::string& name, const std::string& bytes) {
-    tilka::files::WriteFileReplacing(Path(name), bytes);
-  }
-  fs::path dir_;
-};
-
-const Files& Scratch() {
-  static Files files;
+const tilka::bench::TileFiles& Scratch() {
+  static tilka::bench::TileFiles files("tilka-bench-tiles-", Tile60(), tilka::bench::Sheet35(0, 256));
   return files;
 }
 
