@@ -97,6 +97,17 @@ std::optional<std::int16_t> FieldValue(std::string_view field) {
   return static_cast<std::int16_t>(v);
 }
 
+// The next field's value into `value`; EndsEarly at the end of the text, NotANumber for
+// a field that is not a 16-bit number.
+MapError NextValue(Fields& fields, std::int16_t& value) {
+  const std::string_view field = fields.Next();
+  if (field.empty()) return MapError::EndsEarly;
+  const auto v = FieldValue(field);
+  if (!v) return MapError::NotANumber;
+  value = *v;
+  return MapError::None;
+}
+
 }  // namespace
 
 std::int16_t MapCell(int x, int y) { return Inside(x, y) ? Map[Index(x, y)] : 0; }
@@ -164,17 +175,8 @@ MapRead ParseMapFile(std::string_view text) {
   Fields fields(text);
   std::int16_t sizes[2] = {0, 0};
   for (std::int16_t& size : sizes) {
-    const std::string_view field = fields.Next();
-    if (field.empty()) {
-      result.error = MapError::EndsEarly;
-      return result;
-    }
-    const auto v = FieldValue(field);
-    if (!v) {
-      result.error = MapError::NotANumber;
-      return result;
-    }
-    size = *v;
+    result.error = NextValue(fields, size);
+    if (result.error != MapError::None) return result;
   }
   if (sizes[0] < 1 || sizes[1] < 1 || sizes[0] > kMapMaxSide || sizes[1] > kMapMaxSide) {
     result.error = MapError::BadSize;
@@ -185,17 +187,10 @@ MapRead ParseMapFile(std::string_view text) {
   // Room only for as many cells as the rest of the text can hold.
   cells.reserve(std::min(count, fields.MostLeft()));
   while (cells.size() < count) {
-    const std::string_view field = fields.Next();
-    if (field.empty()) {
-      result.error = MapError::EndsEarly;
-      return result;
-    }
-    const auto v = FieldValue(field);
-    if (!v) {
-      result.error = MapError::NotANumber;
-      return result;
-    }
-    cells.push_back(*v);
+    std::int16_t cell = 0;
+    result.error = NextValue(fields, cell);
+    if (result.error != MapError::None) return result;
+    cells.push_back(cell);
   }
   result.map.width = sizes[0];
   result.map.height = sizes[1];
