@@ -23,12 +23,7 @@ enum Item { kRestore, kReadHelp, kAbout };
 void Restore() {
   screen::MouseHide();
   CapturePreview(WorkBlock);
-  shell::DrawBackdrop(4);
-  RedrawEditorScreen();
-  DrawGrid();
-  PutPreview(WorkBlock);
-  RefreshGrid();
-  screen::MouseShow();
+  RepaintAroundWorkBlock();
 }
 
 void About() {

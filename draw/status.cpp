@@ -6,6 +6,7 @@
 
 #include "draw/editor.h"
 #include "shell/panels.h"
+#include "shell/screen/screen.h"
 #include "shell/text.h"
 
 namespace tilka::draw {
@@ -38,6 +39,15 @@ void RedrawEditorScreen() {
   DrawEditorScreen();
   StatusPath = kept;
   DrawStatusLine(StatusPath);
+}
+
+void RepaintAroundWorkBlock() {
+  shell::DrawBackdrop(4);
+  RedrawEditorScreen();
+  DrawGrid();
+  PutPreview(WorkBlock);
+  RefreshGrid();
+  screen::MouseShow();
 }
 
 }  // namespace tilka::draw

@@ -1,5 +1,5 @@
 // status.h -- the tile editor's status line: the directory in force and the tile file
-// last loaded or saved.
+// last loaded or saved, kept on the screen when the editor is redrawn in a visit.
 #pragma once
 
 #include <cstddef>
@@ -21,5 +21,8 @@ void DrawStatusLine(const std::string& text);
 // DrawEditorScreen for a redraw in the middle of a visit: the status line goes on
 // showing StatusPath instead of the start-up directory.
 void RedrawEditorScreen();
+// The whole editor drawn again on its backdrop around the tile in WorkBlock, which goes
+// back into the preview and the grid; the pointer shown at the end.
+void RepaintAroundWorkBlock();
 
 }  // namespace tilka::draw

@@ -40,12 +40,7 @@ void ShowTiled() {
     for (int j = 0; j < 4; ++j)
       screen::PutBlock(files::Sizex * i, files::Sizey * j, WorkBlock, 0, screen::Action::Pset);
   shell::WaitForKey();
-  shell::DrawBackdrop(4);
-  RedrawEditorScreen();
-  DrawGrid();
-  PutPreview(WorkBlock);
-  RefreshGrid();
-  screen::MouseShow();
+  RepaintAroundWorkBlock();
 }
 
 }  // namespace tilka::draw
