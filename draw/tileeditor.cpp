@@ -2,8 +2,6 @@
 // leaving it.
 #include "draw/tileeditor.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -31,6 +29,7 @@
 #include "shell/panels.h"
 #include "shell/screen/screen.h"
 #include "shell/startup.h"
+#include "shell/text.h"
 
 namespace tilka::draw {
 
@@ -194,24 +193,11 @@ Bar MenuBarPress() {
   }
 }
 
-void RecoverPointer() {
-  screen::MouseReset();
-  screen::MouseRange(0, 640, 0, 200);
-  screen::MouseShow();
-  screen::MouseSetPos(320, 100);
-}
-
 void KeyCommands(const std::string& key) {
   if (key == std::string("\0C", 2)) ChangeDirDialog();
   if (key == "\t") SwapImage("No");
   if (key == "V") ShowTiled();
-  if (key == "M") RecoverPointer();
-}
-
-std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
+  if (key == "M") shell::RecoverPointer();
 }
 
 // One command cycle: the pointer reset, then passes until a menu command (false) or
@@ -223,7 +209,7 @@ bool CommandCycle(std::string& key) {
   screen::MouseShow();
   for (;;) {
     if (key == "\x1b") return true;
-    key = Upper(screen::ReadKey());
+    key = shell::Upper(screen::ReadKey());
     screen::MouseStatus();
     if (MouseButtons != 0 || key == "V") {
       switch (MenuBarPress()) {

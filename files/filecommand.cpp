@@ -2,8 +2,6 @@
 // font and map commands. The editors' screens are updated through the tool table.
 #include "files/filecommand.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -157,9 +155,7 @@ void FileCommand(const std::string& command) {
   if (command.empty() || command.back() != '|') shell::ScreenStash(3, 0, 0, 0, "put");
   shell::LastError = "BadFile";
   shell::MenuState = 0;
-  std::string letters = command.substr(0, 2);
-  std::transform(letters.begin(), letters.end(), letters.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  const std::string letters = shell::Upper(command.substr(0, 2));
   for (const Command& c : kCommands)
     if (letters == c.letters) {
       c.run();

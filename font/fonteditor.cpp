@@ -1,8 +1,6 @@
 // fonteditor.cpp -- the font editor's start, its File menu, keys and step buttons.
 #include "font/fonteditor.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -17,6 +15,7 @@
 #include "shell/panels.h"
 #include "shell/screen/screen.h"
 #include "shell/startup.h"
+#include "shell/text.h"
 
 namespace tilka::font {
 
@@ -78,9 +77,8 @@ Next RunItem(Item item) {
 // The "Font" label was pressed: the File menu, or leaving when the button is released
 // away from the bar. Next::Poll when the pointer left the menu and the key is handled.
 Next FileMenu() {
-  while (screen::MouseButtons == 1) screen::MouseStatus();
-  if (screen::MouseX > 46 && screen::MouseY > 11) return Next::Leave;
-  const int chosen = shell::EditorMenu(shell::MenuItems[3]);
+  const int chosen = shell::LabelMenu(shell::MenuItems[3]);
+  if (chosen == shell::kLabelLeft) return Next::Leave;
   return chosen < 0 ? Next::Poll : RunItem(static_cast<Item>(chosen));
 }
 
@@ -132,7 +130,7 @@ void FontEditor() {
     screen::MouseShow();
     Next next = Next::Poll;
     while (next == Next::Poll) {
-      std::string k = screen::ReadKey();
+      const std::string k = shell::Upper(screen::ReadKey());
       screen::MouseStatus();
       if (screen::MouseX < 46 && screen::MouseY < 11 && screen::MouseButtons == 1) {
         next = FileMenu();
@@ -140,15 +138,8 @@ void FontEditor() {
       }
       if (screen::MouseX > 285 && screen::MouseX < 312 && screen::MouseY < 11 && screen::MouseButtons != 0)
         shell::ShowHelp("Glyphsmith");
-      std::transform(k.begin(), k.end(), k.begin(),
-                     [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
       next = HandleKey(k);
-      if (k == "M") {
-        screen::MouseReset();
-        screen::MouseRange(0, 640, 0, 200);
-        screen::MouseShow();
-        screen::MouseSetPos(320, 100);
-      }
+      if (k == "M") shell::RecoverPointer();
     }
     if (next == Next::Leave) return;
   }

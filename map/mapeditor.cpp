@@ -3,7 +3,6 @@
 #include "map/mapeditor.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -25,6 +24,7 @@
 #include "shell/panels.h"
 #include "shell/screen/screen.h"
 #include "shell/startup.h"
+#include "shell/text.h"
 
 namespace tilka::map {
 
@@ -83,9 +83,8 @@ Next RunItem(Item item) {
 // The "Map" label was pressed: the Map menu, or leaving at once when the button is
 // released away from the bar. Next::Poll when the pointer left the menu.
 Next MapMenu() {
-  while (screen::MouseButtons == 1) screen::MouseStatus();
-  if (screen::MouseX > 46 && screen::MouseY > 11) return Next::LeaveAtOnce;
-  const int chosen = shell::EditorMenu(shell::MenuItems[4]);
+  const int chosen = shell::LabelMenu(shell::MenuItems[4]);
+  if (chosen == shell::kLabelLeft) return Next::LeaveAtOnce;
   return chosen < 0 ? Next::Poll : RunItem(static_cast<Item>(chosen));
 }
 
@@ -179,7 +178,7 @@ void MapEditor() {
     LoopStart();
     Next next = Next::Poll;
     while (next == Next::Poll) {
-      std::string k = screen::ReadKey();
+      const std::string k = shell::Upper(screen::ReadKey());
       screen::MouseStatus();
       if (screen::MouseX < 46 && screen::MouseY <= 10 && screen::MouseButtons != 0) {
         next = MapMenu();
@@ -188,15 +187,8 @@ void MapEditor() {
                  screen::MouseButtons != 0) {
         shell::ShowHelp("Map Maker");
       }
-      std::transform(k.begin(), k.end(), k.begin(),
-                     [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
       next = HandleKey(k);
-      if (k == "M") {
-        screen::MouseReset();
-        screen::MouseRange(0, 640, 0, 200);
-        screen::MouseShow();
-        screen::MouseSetPos(320, 100);
-      }
+      if (k == "M") shell::RecoverPointer();
     }
     if (next == Next::Leave) ExitSteps();
     if (next == Next::LeaveAtOnce) {

@@ -1,8 +1,6 @@
 // tileset.cpp -- listing, checking and loading the map editor's tiles.
 #include "map/tileset.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -13,6 +11,7 @@
 #include "map/mapview.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
+#include "shell/text.h"
 
 namespace tilka::map {
 
@@ -67,11 +66,6 @@ bool Accepts(const std::string& bytes, const screen::WordArray& block) {
   return w >= 1 && h >= 1 && w <= files::Sizex && h <= files::Sizey;
 }
 
-std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
-
 }  // namespace
 
 std::size_t TileIndex(int t) {
@@ -103,7 +97,7 @@ void LoadTileSet(const std::string& pattern) {
   std::size_t next = 1;
   for (const std::string& name : listing.files) {
     if (next > 32767) break;  // tile numbers are 16-bit
-    if (Upper(name) == "BGTILE.TIL") continue;
+    if (shell::Upper(name) == "BGTILE.TIL") continue;
     const auto bytes = TileFileBytes(name);
     if (!bytes) continue;
     const auto block = PictureBlock(*bytes);

@@ -158,6 +158,19 @@ int EditorMenu(const std::string& items) {
   return -1;
 }
 
+int LabelMenu(const std::string& items) {
+  while (screen::MouseButtons == 1) screen::MouseStatus();
+  if (screen::MouseX > 46 && screen::MouseY > 11) return kLabelLeft;
+  return EditorMenu(items);
+}
+
+void RecoverPointer() {
+  screen::MouseReset();
+  screen::MouseRange(0, 640, 0, 200);
+  screen::MouseShow();
+  screen::MouseSetPos(320, 100);
+}
+
 void MenuBarPoll() {
   for (;;) {
     for (;;) {

@@ -33,6 +33,14 @@ void HighlightItem(std::string_view label, int x, int y);
 // still on the screen) or until the pointer leaves the drop-down (-1, its screen put
 // back). A press away from the items does not close it.
 int EditorMenu(const std::string& items);
+// An editor's only menu label was pressed: waits for the button to come up, then
+// kLabelLeft when it came up away from the bar (the editor's way out), otherwise
+// EditorMenu's answer for `items`.
+constexpr int kLabelLeft = -2;
+int LabelMenu(const std::string& items);
+// Key "M" in an editor, for a pointer that got lost: reset, free over the whole screen,
+// shown, and put in the middle.
+void RecoverPointer();
 // Waits for a click on the main screen's bar and opens its drop-down; Esc ends the
 // program through the closing screen.
 void MenuBarPoll();

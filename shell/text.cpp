@@ -1,6 +1,8 @@
 // text.cpp -- drawing captions in the interface font, pixel by pixel.
 #include "shell/text.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "files/fontfile.h"
@@ -13,6 +15,12 @@ std::string EntryMode;
 int CentredX(std::size_t length) {
   // Real arithmetic, rounded to the nearest integer with ties to the even neighbour.
   return static_cast<int>(std::nearbyint(150.0 - static_cast<double>(length) * 5.5 / 2.0));
+}
+
+std::string Upper(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return s;
 }
 
 std::string NumberText(long value) {

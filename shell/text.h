@@ -22,4 +22,7 @@ int CentredX(std::size_t length);
 // values of 0 and above, a minus sign otherwise.
 std::string NumberText(long value);
 
+// `s` with its letters in upper case, as key and command comparisons take them.
+std::string Upper(std::string s);
+
 }  // namespace tilka::shell
