@@ -28,29 +28,23 @@ namespace tilka::test {
 namespace {
 
 namespace fs = std::filesystem;
-using screen::replay::ReplayResult;
 using screen::replay::RunReplay;
-using Frame = std::vector<std::uint8_t>;
 
 constexpr int kFileInk = 4, kDirInk = 239, kPathInk = 128, kMaskInk = 1;
 
-int At(const Frame& f, int x, int y) { return f.at(static_cast<std::size_t>(y * 320 + x)); }
-
-std::string ReadText(const Frame& f, int x, int y, int ink, int rise = 0) { return ReadCodeText(f, x, y, ink, rise); }
-
 std::vector<std::string> FileRows(const Frame& f) {
   std::vector<std::string> rows;
-  for (int i = 1; i <= 7; ++i) rows.push_back(ReadText(f, 62, 10 * i + 62, kFileInk));
+  for (int i = 1; i <= 7; ++i) rows.push_back(ReadCodeText(f, 62, 10 * i + 62, kFileInk));
   return rows;
 }
 
 std::vector<std::string> DirRows(const Frame& f) {
   std::vector<std::string> rows;
-  for (int i = 1; i <= 9; ++i) rows.push_back(ReadText(f, 162, 10 * i + 42, kDirInk));
+  for (int i = 1; i <= 9; ++i) rows.push_back(ReadCodeText(f, 162, 10 * i + 42, kDirInk));
   return rows;
 }
 
-std::string StatusLine(const Frame& f) { return ReadText(f, 54, 149, kPathInk); }
+std::string StatusLine(const Frame& f) { return ReadCodeText(f, 54, 149, kPathInk); }
 
 // What the status line shows for a directory: its path, or the end of a long one.
 std::string Shown(const fs::path& dir) {
@@ -78,10 +72,7 @@ struct Outcome {
   fs::path dir;    // the current directory when the dialog closed
   Frame before;    // the screen when the dialog opened
   Frame putAgain;  // the screen after putting the saved rectangle back once more
-  Frame Dump(const std::string& name) const {
-    const auto& d = r.dumps.at(name);
-    return Frame(d.begin(), d.begin() + screen::kPixels);
-  }
+  Frame Dump(const std::string& name) const { return Pixels(r, name); }
 };
 
 class BrowserTest : public SuiteTest {
@@ -155,7 +146,7 @@ TEST_F(BrowserTest, ListsMatchingFilesAndDirectoriesInNameOrder) {
     EXPECT_EQ(FileRows(open), c.files);
     EXPECT_EQ(DirRows(open), dirs);
     EXPECT_EQ(StatusLine(open), Shown(dir_));
-    EXPECT_EQ(ReadText(open, 61, 52, kMaskInk), c.mask);
+    EXPECT_EQ(ReadCodeText(open, 61, 52, kMaskInk), c.mask);
     EXPECT_EQ(o.chosen, "Esc");
     EXPECT_EQ(o.mask, c.mask);
     ExpectRestored(o);
@@ -264,7 +255,7 @@ TEST_F(BrowserTest, TypedMaskListsAgainAndBecomesTheNextTileMask) {
     const auto& d = r.dumps.at(dump);
     const Frame f(d.begin(), d.begin() + screen::kPixels);
     EXPECT_EQ(FileRows(f), (std::vector<std::string>{"a.gfx", "D.GFX", "", "", "", "", ""})) << dump;
-    EXPECT_EQ(ReadText(f, 61, 52, kMaskInk), "*.gfx") << dump;
+    EXPECT_EQ(ReadCodeText(f, 61, 52, kMaskInk), "*.gfx") << dump;
   }
   shell::MenuInit();
   EXPECT_EQ(browser::TileMask, "*.til");
@@ -292,7 +283,7 @@ TEST_F(BrowserTest, MaskFieldCancelledOrGivenAName) {
     if (!c.closes) {
       const Frame f = o.Dump("after");
       EXPECT_EQ(At(f, 59, 49), 24);  // the frame around the field is gone
-      EXPECT_EQ(ReadText(f, 61, 52, kMaskInk), "*.til");
+      EXPECT_EQ(ReadCodeText(f, 61, 52, kMaskInk), "*.til");
       EXPECT_EQ(FileRows(f)[0], "a.til");
     }
   }
@@ -373,7 +364,7 @@ TEST_F(BrowserTest, ADirectoryThatCannotBeEnteredIsReported) {
         Browse("dump open\n" + DirRow(1) + "dump box\nkey Space\ndump after\n" + FileRow(0), "*.til", deep);
     const Frame box = o.Dump("box"), after = o.Dump("after");
     EXPECT_EQ(At(box, 61, 68), 27);
-    EXPECT_EQ(ReadText(box, shell::CentredX(17), 73, 251), "Invalid Directory");
+    EXPECT_EQ(ReadCodeText(box, shell::CentredX(17), 73, 251), "Invalid Directory");
     EXPECT_EQ(StatusLine(after), Shown(deep));
     EXPECT_EQ(FileRows(after)[0], "here.til");
     EXPECT_EQ(o.chosen, "here.til");  // the dialog still works after the box
@@ -402,7 +393,7 @@ TEST_F(BrowserTest, ADirectoryThatCannotBeReadIsReported) {
       Browse("dump box\nkey Space\ndump after\n" + FileRow(0) + "move 100 180\nwait 200\nkey Esc\n");
   setrlimit(RLIMIT_NOFILE, &saved);
   const Frame box = o.Dump("box"), after = o.Dump("after");
-  EXPECT_EQ(ReadText(box, shell::CentredX(15), 73, 251 - 8, 1), "File Not Found");
+  EXPECT_EQ(ReadCodeText(box, shell::CentredX(15), 73, 251 - 8, 1), "File Not Found");
   EXPECT_EQ(FileRows(after), (std::vector<std::string>{"", "", "", "", "", "", ""}));
   EXPECT_EQ(DirRows(after)[0], "..");
   EXPECT_EQ(o.chosen, "Esc");  // the placeholder was refused, Esc closed the dialog

@@ -20,21 +20,11 @@ namespace tilka::test {
 namespace {
 
 namespace fs = std::filesystem;
-using screen::replay::ReplayResult;
 using screen::replay::TempHome;
-using Frame = std::vector<std::uint8_t>;
-
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-void Write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 // The code the games expect of a kind, from tests/templates/.
 std::string Expected(const std::string& file) {
-  return Read(fs::path(TILKA_SOURCE_DIR) / "tests" / "templates" / file);
+  return FileText(fs::path(TILKA_SOURCE_DIR) / "tests" / "templates" / file);
 }
 
 const std::string kMarker = "'Delete this line (TILKA 2 test)\r\n";
@@ -49,10 +39,6 @@ std::string Appended(const std::string& file, bool createdLine) {
   return kMarker + code.substr(0, first) + kMarker + code.substr(first);
 }
 
-int At(const Frame& f, int x, int y) { return f.at(static_cast<std::size_t>(y * 320 + x)); }
-
-// Text drawn at (x, y) in the code font (its glyphs spell their codes), in one colour.
-std::string ReadText(const Frame& f, int x, int y, int ink) { return ReadCodeText(f, x, y, ink); }
 // A centred line with the "+" prefix's gradient, read without its "+".
 std::string ReadRising(const Frame& f, const std::string& text, int y, int ink) {
   return ReadCodeText(f, shell::CentredX(text.size()), y, ink - 1, -1);
@@ -91,10 +77,6 @@ class CodeAddTest : public ::testing::Test {
     EXPECT_EQ(r.status, screen::replay::kDone) << r.message;
     return r;
   }
-  static Frame Dump(const ReplayResult& r, const std::string& name) {
-    const auto& d = r.dumps.at(name);
-    return Frame(d.begin(), d.begin() + screen::kPixels);
-  }
   std::set<std::string> Names() const {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(home_.dir())) names.insert(e.path().filename().string());
@@ -105,7 +87,7 @@ class CodeAddTest : public ::testing::Test {
   void CodeFontInHome() {
     files::UiFont.fill(0);
     UseCodeFont();
-    Write(In("tilka.qbf"), std::string(files::UiFont.begin(), files::UiFont.end()));
+    WriteBytes(In("tilka.qbf"), std::string(files::UiFont.begin(), files::UiFont.end()));
   }
 
   TempHome home_{TILKA_SUITE_DIR};
@@ -114,22 +96,22 @@ class CodeAddTest : public ::testing::Test {
 TEST_F(CodeAddTest, EachKindIsAppendedToTheChosenSource) {
   for (const Kind& k : kKinds) {
     SCOPED_TRACE(k.kind);
-    Write(In("game.bas"), kOldSource);
+    WriteBytes(In("game.bas"), kOldSource);
     const auto before = Names();
     auto r = Run(Utility(k.itemY) + kContinue + PickRow(0) + "dump after\n");
-    EXPECT_EQ(Read(In("game.bas")), kOldSource + Appended(k.file, k.createdLine));
+    EXPECT_EQ(FileText(In("game.bas")), kOldSource + Appended(k.file, k.createdLine));
     EXPECT_EQ(Names(), before);  // nothing left beside it
-    EXPECT_EQ(Dump(r, "after"), Dump(r, "desktop"));
+    EXPECT_EQ(Pixels(r, "after"), Pixels(r, "desktop"));
   }
 }
 
 TEST_F(CodeAddTest, AppendingTwiceAndANewTarget) {
-  Write(In("game.bas"), kOldSource);
+  WriteBytes(In("game.bas"), kOldSource);
   Run(Utility(55) + kContinue + PickRow(0) + Utility(55) + kContinue + PickRow(0) + Utility(35) + kContinue +
       TypeName("new.bas"));
-  EXPECT_EQ(Read(In("game.bas")), kOldSource + Appended("fade.bas", false) + Appended("fade.bas", false));
+  EXPECT_EQ(FileText(In("game.bas")), kOldSource + Appended("fade.bas", false) + Appended("fade.bas", false));
   // A new source starts with the marker line.
-  EXPECT_EQ(Read(In("new.bas")), Appended("map.bas", true));
+  EXPECT_EQ(FileText(In("new.bas")), Appended("map.bas", true));
 }
 
 TEST_F(CodeAddTest, ExplanationScreensAndTheColourTable) {
@@ -190,17 +172,17 @@ TEST_F(CodeAddTest, ExplanationScreensAndTheColourTable) {
   for (const auto& [itemY, lines] : screens) {
     SCOPED_TRACE(itemY);
     auto r = Run(Utility(itemY) + "dump screen\nkey Esc\n");
-    const Frame f = Dump(r, "screen");
+    const Frame f = Pixels(r, "screen");
     EXPECT_EQ(At(f, 50, 50), 27);  // the raised frame and the sunken outline in it
     EXPECT_EQ(At(f, 255, 150), 21);
     EXPECT_EQ(At(f, 52, 52), 21);
     EXPECT_EQ(At(f, 253, 148), 27);
-    EXPECT_EQ(At(f, 56, 20), At(Dump(r, "desktop"), 56, 20));  // the drop-down is gone
+    EXPECT_EQ(At(f, 56, 20), At(Pixels(r, "desktop"), 56, 20));  // the drop-down is gone
     if (itemY != kWallpaperY) {
-      EXPECT_EQ(ReadText(f, shell::CentredX(17), 55, 28), "Utility Version 2");
-      EXPECT_EQ(ReadText(f, shell::CentredX(25), 140, 124), "Press any key to continue");
+      EXPECT_EQ(ReadCodeText(f, shell::CentredX(17), 55, 28), "Utility Version 2");
+      EXPECT_EQ(ReadCodeText(f, shell::CentredX(25), 140, 124), "Press any key to continue");
     }
-    for (const Line& l : lines) EXPECT_EQ(ReadText(f, l.x, l.y, l.ink), l.text);
+    for (const Line& l : lines) EXPECT_EQ(ReadCodeText(f, l.x, l.y, l.ink), l.text);
     if (itemY == kWallpaperY)  // the ten check boxes: white inside a sunken outline
       for (int x : {75, 150})
         for (int y = 65; y <= 105; y += 10) {
@@ -213,34 +195,34 @@ TEST_F(CodeAddTest, ExplanationScreensAndTheColourTable) {
 }
 
 TEST_F(CodeAddTest, EscAtEachStepWritesNothing) {
-  Write(In("game.bas"), kOldSource);
+  WriteBytes(In("game.bas"), kOldSource);
   const auto before = Names();
   auto r = Run(Utility(25) + "dump explained\nkey Esc\nwait 200\ndump desktop2\n" +  //
                Utility(25) + kContinue + "key Esc\nwait 300\ndump again\nkey Esc\nwait 200\ndump desktop3\n" +
                Utility(25) + kContinue + "hold 20\nclick 100 55\nwait 100\nkey Esc\nkey Esc\nwait 300\n" +
                "dump again2\nkey Esc\nwait 200\n");
-  EXPECT_EQ(Dump(r, "desktop2"), Dump(r, "desktop"));
-  EXPECT_EQ(Dump(r, "desktop3"), Dump(r, "desktop"));
+  EXPECT_EQ(Pixels(r, "desktop2"), Pixels(r, "desktop"));
+  EXPECT_EQ(Pixels(r, "desktop3"), Pixels(r, "desktop"));
   // A cancelled browser goes back to the explanation.
-  EXPECT_EQ(Dump(r, "again"), Dump(r, "explained"));
-  EXPECT_EQ(Dump(r, "again2"), Dump(r, "explained"));
-  EXPECT_EQ(Read(In("game.bas")), kOldSource);
+  EXPECT_EQ(Pixels(r, "again"), Pixels(r, "explained"));
+  EXPECT_EQ(Pixels(r, "again2"), Pixels(r, "explained"));
+  EXPECT_EQ(FileText(In("game.bas")), kOldSource);
   EXPECT_EQ(Names(), before);
 }
 
 TEST_F(CodeAddTest, ABinarySourceIsRefusedAndKept) {
   const std::string binary = std::string("\xFC\x01\x02 binary\r\n\0\0", 14);
-  Write(In("game.bas"), binary);
+  WriteBytes(In("game.bas"), binary);
   CodeFontInHome();
   auto r = Run(Utility(45) + "dump explained\n" + kContinue + PickRow(0) + "dump refused\nkey x\nwait 300\n" +
                "dump back\nkey Esc\nwait 200\n");
-  const Frame refused = Dump(r, "refused");
+  const Frame refused = Pixels(r, "refused");
   EXPECT_EQ(At(refused, 60, 50), 27);
   EXPECT_EQ(At(refused, 260, 70), 21);
   EXPECT_EQ(At(refused, 62, 52), 21);
   EXPECT_EQ(ReadRising(refused, "+Sorry! This is a Binary File", 55, 251), "Sorry! This is a Binary File");
-  EXPECT_EQ(Dump(r, "back"), Dump(r, "explained"));
-  EXPECT_EQ(Read(In("game.bas")), binary);
+  EXPECT_EQ(Pixels(r, "back"), Pixels(r, "explained"));
+  EXPECT_EQ(FileText(In("game.bas")), binary);
 }
 
 // Found by the random suite driver: the browser of a code kind left the current
@@ -251,10 +233,10 @@ TEST_F(CodeAddTest, TheStartUpDirectoryIsCurrentAgainAfterTheCodeGenerator) {
   const std::string reelcrafter = "hold 200\nclick 10 5\nclick 10 48\nwait 1500\nkey x\nwait 1500\n";
   auto r = Run(Utility(15) + kContinue + intoTiles + "key Esc\nwait 300\nkey Esc\nwait 300\n" + reelcrafter +
                "dump rebuilt\n" + Utility(15) + kContinue + "dump browser\nkey Esc\nwait 300\nkey Esc\nwait 300\n");
-  EXPECT_EQ(Dump(r, "rebuilt"), Dump(r, "desktop"));
+  EXPECT_EQ(Pixels(r, "rebuilt"), Pixels(r, "desktop"));
   // The next browser opens in the home again: its directory list starts with "tiles".
   auto again = Run(Utility(15) + kContinue + "dump browser\nkey Esc\nwait 300\nkey Esc\nwait 300\n");
-  EXPECT_EQ(Dump(r, "browser"), Dump(again, "browser"));
+  EXPECT_EQ(Pixels(r, "browser"), Pixels(again, "browser"));
 }
 
 TEST_F(CodeAddTest, AFailedAppendLeavesTheTargetAsItWas) {
@@ -273,7 +255,7 @@ TEST_F(CodeAddTest, AFailedAppendLeavesTheTargetAsItWas) {
   CodeFontInHome();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (!c.file.empty()) Write(In(c.file), kOldSource);
+    if (!c.file.empty()) WriteBytes(In(c.file), kOldSource);
     const auto before = Names();
     ReplayResult r;
     {
@@ -282,15 +264,15 @@ TEST_F(CodeAddTest, AFailedAppendLeavesTheTargetAsItWas) {
       r = Run(Utility(15) + "dump explained\n" + kContinue + c.choose + "dump failed\nkey x\nwait 300\n" +
               "dump back\nkey Esc\nwait 200\ndump left\n");
     }
-    const Frame failed = Dump(r, "failed");
+    const Frame failed = Pixels(r, "failed");
     EXPECT_EQ(At(failed, 61, 68), 27);  // the error box
     EXPECT_EQ(At(failed, 247, 85), 21);
     EXPECT_EQ(ReadRising(failed, "+!Bad File Type", 73, 251), "!Bad File Type");
-    EXPECT_EQ(Dump(r, "back"), Dump(r, "explained"));
-    EXPECT_EQ(Dump(r, "left"), Dump(r, "desktop"));
+    EXPECT_EQ(Pixels(r, "back"), Pixels(r, "explained"));
+    EXPECT_EQ(Pixels(r, "left"), Pixels(r, "desktop"));
     EXPECT_EQ(Names(), before);
     if (!c.file.empty()) {
-      EXPECT_EQ(Read(In(c.file)), kOldSource);
+      EXPECT_EQ(FileText(In(c.file)), kOldSource);
       fs::remove(In(c.file));
     }
   }
@@ -345,51 +327,51 @@ void ExpectPapered(const Frame& f, const std::string& tileFile) {
 }
 
 TEST_F(CodeAddTest, EachColourMovesTheRampSavesAndPapers) {
-  const std::string original = Read(In("bgtile.til"));
+  const std::string original = FileText(In("bgtile.til"));
   ASSERT_EQ(original.size(), 263u);
   ASSERT_EQ(static_cast<std::uint8_t>(original[11]), 133);  // the top-left pixel names the ramp
   for (const Colour& c : kColours) {
     SCOPED_TRACE(c.label);
-    Write(In("bgtile.til"), original);
+    WriteBytes(In("bgtile.til"), original);
     auto r = Run(Utility(kWallpaperY) + "dump table\n" + ClickAt(c.x, c.y) + "dump after\n" +
                  Utility(kWallpaperY) + "dump marked\nkey Esc\nwait 200\n");
-    const std::string saved = Read(In("bgtile.til"));
+    const std::string saved = FileText(In("bgtile.til"));
     EXPECT_EQ(saved, Recoloured(original, c.top));
     EXPECT_EQ(saved.substr(0, 7), std::string("\xFD\0\0\0\0\0\x01", 7));  // 256 data bytes
-    ExpectPapered(Dump(r, "after"), saved);
-    EXPECT_EQ(MarkPixels(Dump(r, "table"), c.markX, c.markY), 0);
-    EXPECT_GT(MarkPixels(Dump(r, "marked"), c.markX, c.markY), 0);  // this run's choice
+    ExpectPapered(Pixels(r, "after"), saved);
+    EXPECT_EQ(MarkPixels(Pixels(r, "table"), c.markX, c.markY), 0);
+    EXPECT_GT(MarkPixels(Pixels(r, "marked"), c.markX, c.markY), 0);  // this run's choice
   }
 }
 
 TEST_F(CodeAddTest, TheChoiceLastsAcrossRunsAndAChainOfChoicesFollowsTheTile) {
-  const std::string original = Read(In("bgtile.til"));
+  const std::string original = FileText(In("bgtile.til"));
   Run(Utility(kWallpaperY) + ClickAt(78, 68));                                              // Red
   auto r = Run(Utility(kWallpaperY) + "dump table\n" + ClickAt(153, 88) + "dump after\n");  // then Concrete
-  ExpectPapered(Dump(r, "desktop"), Recoloured(original, 253));
-  EXPECT_EQ(MarkPixels(Dump(r, "table"), 76, 67), 0);  // the mark lives for one run only
-  EXPECT_EQ(Read(In("bgtile.til")), Recoloured(original, 121));
-  ExpectPapered(Dump(r, "after"), Recoloured(original, 121));
+  ExpectPapered(Pixels(r, "desktop"), Recoloured(original, 253));
+  EXPECT_EQ(MarkPixels(Pixels(r, "table"), 76, 67), 0);  // the mark lives for one run only
+  EXPECT_EQ(FileText(In("bgtile.til")), Recoloured(original, 121));
+  ExpectPapered(Pixels(r, "after"), Recoloured(original, 121));
 }
 
 TEST_F(CodeAddTest, EscAndClicksBesideTheBoxesChangeNothing) {
-  const std::string red = Recoloured(Read(In("bgtile.til")), 253);
+  const std::string red = Recoloured(FileText(In("bgtile.til")), 253);
   auto r = Run(Utility(kWallpaperY) + ClickAt(78, 68) + "dump red\n" + Utility(kWallpaperY) + ClickAt(80, 68) +
                ClickAt(150, 68) + ClickAt(78, 66) + ClickAt(157, 68) + "dump still\nkey Esc\nwait 200\n" +
                "dump left\n" + Utility(kWallpaperY) + "dump table\nkey Esc\nwait 200\n");
-  const Frame still = Dump(r, "still");
+  const Frame still = Pixels(r, "still");
   EXPECT_EQ(At(still, 50, 50), 27);  // still choosing
-  EXPECT_EQ(Dump(r, "left"), Dump(r, "red"));
-  EXPECT_EQ(Read(In("bgtile.til")), red);
+  EXPECT_EQ(Pixels(r, "left"), Pixels(r, "red"));
+  EXPECT_EQ(FileText(In("bgtile.til")), red);
   // The mark stays with the last real choice.
-  const Frame table = Dump(r, "table");
+  const Frame table = Pixels(r, "table");
   EXPECT_GT(MarkPixels(table, 76, 67), 0);
   EXPECT_EQ(MarkPixels(table, 151, 67), 0);
 }
 
 TEST_F(CodeAddTest, AFailedWallpaperSaveKeepsTheOldTileAndGoesOn) {
   CodeFontInHome();
-  const std::string original = Read(In("bgtile.til"));
+  const std::string original = FileText(In("bgtile.til"));
   const auto before = Names();
   ReplayResult r;
   {
@@ -397,13 +379,13 @@ TEST_F(CodeAddTest, AFailedWallpaperSaveKeepsTheOldTileAndGoesOn) {
     r = Run(Utility(kWallpaperY) + ClickAt(78, 68) + "dump failed\nkey x\nwait 300\ndump after\n" +
             Utility(kWallpaperY) + "dump table\nkey Esc\nwait 200\n");
   }
-  const Frame failed = Dump(r, "failed");
+  const Frame failed = Pixels(r, "failed");
   EXPECT_EQ(At(failed, 61, 68), 27);  // the error box, not the fatal message
   EXPECT_EQ(At(failed, 247, 85), 21);
   EXPECT_EQ(ReadRising(failed, "+!Bad File Type", 73, 251), "!Bad File Type");
-  EXPECT_EQ(Dump(r, "after"), Dump(r, "desktop"));
-  EXPECT_EQ(MarkPixels(Dump(r, "table"), 76, 67), 0);  // the wallpaper did not change
-  EXPECT_EQ(Read(In("bgtile.til")), original);
+  EXPECT_EQ(Pixels(r, "after"), Pixels(r, "desktop"));
+  EXPECT_EQ(MarkPixels(Pixels(r, "table"), 76, 67), 0);  // the wallpaper did not change
+  EXPECT_EQ(FileText(In("bgtile.til")), original);
   EXPECT_EQ(Names(), before);
 }
 

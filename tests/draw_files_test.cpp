@@ -17,33 +17,12 @@
 #include "shell/messages.h"
 #include "shell/text.h"
 #include "tests/draw_home.h"
+#include "tests/images.h"
 
 namespace tilka::test::draw {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Words(std::initializer_list<std::uint16_t> words) {
-  std::string s;
-  for (auto w : words) s += {char(w & 0xFF), char(w >> 8)};
-  return s;
-}
-
-std::string PixelText(const TileImage& t, int a) {
-  std::ostringstream s;
-  s << t.width << "," << t.height << "\r\n" << a << "\r\n";
-  for (int x = 0; x < t.width; ++x)
-    for (int y = 0; y < t.height; ++y) s << int(t.At(x, y)) << "\r\n";
-  return s.str();
-}
-
-std::string Dump(const TileImage& t) {
-  const auto words = files::ImageToBlock(t);
-  std::ostringstream s;
-  s << " " << t.width << " " << t.height << " " << words.size() - 1 << "\r\n";
-  for (auto w : words) s << " " << w << " \r\n";
-  return s.str();
-}
 
 // Sheet image i's pixel (x, y); a high byte that the preview drops on some.
 std::uint16_t SheetColour(int i, int x, int y) { return std::uint16_t(30 + (7 * i + x + 3 * y) % 200 + 256 * (x % 2)); }

@@ -13,11 +13,9 @@
 #include <vector>
 
 #include "shell/screen/replay.h"
+#include "tests/fixture.h"
 
 namespace tilka::test::draw {
-
-using Frame = std::vector<std::uint8_t>;
-using screen::replay::ReplayResult;
 
 // Passes the welcome box and opens Window > Tile Editor; the editor has faded in.
 inline const char* kToEditor =
@@ -44,34 +42,18 @@ inline ReplayResult RunEditorIn(const std::filesystem::path& home, const std::st
   return screen::replay::RunReplay(std::string(kToEditor) + script, home, {}, options);
 }
 
-inline std::string ReadBytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-inline void WriteBytes(const std::filesystem::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
-
 // The editor, then `script`.
 inline ReplayResult RunEditor(const std::string& script,
                               const std::function<void(const std::filesystem::path&)>& prepare = {}) {
   return RunSuite(std::string(kToEditor) + script, prepare);
 }
 
-// The pixels of a dump line.
-inline Frame Pixels(const ReplayResult& r, const std::string& name) {
-  const auto& d = r.dumps.at(name);
-  return Frame(d.begin(), d.begin() + screen::kPixels);
-}
 // The DAC entry of a dump line.
 inline screen::Rgb DacOf(const ReplayResult& r, const std::string& name, int colour) {
   const auto& d = r.dumps.at(name);
   const std::size_t at = screen::kPixels + 3 * static_cast<std::size_t>(colour);
   return {d.at(at), d.at(at + 1), d.at(at + 2)};
 }
-inline int At(const Frame& f, int x, int y) { return f.at(static_cast<std::size_t>(y * 320 + x)); }
 
 // The tile at actual size in the preview (16 x 16 unless given), row by row.
 inline std::vector<int> Tile(const Frame& f, int w = 16, int h = 16) {

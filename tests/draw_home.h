@@ -57,16 +57,9 @@ class DrawHomeTest : public ::testing::Test {
     EXPECT_EQ(r.status, 0) << r.message;
     return r;
   }
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(home_.dir() / name, std::ios::binary) << bytes;
-  }
+  void Put(const std::string& name, const std::string& bytes) const { WriteBytes(home_.dir() / name, bytes); }
   void PutTile(const std::string& name, const TileImage& t) const { Put(name, files::FormatTileFile(t)); }
-  std::string Read(const std::filesystem::path& name) const {
-    std::ifstream in(home_.dir() / name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string Read(const std::filesystem::path& name) const { return FileText(home_.dir() / name); }
   std::string Home() const { return std::filesystem::canonical(home_.dir()).string(); }
   static std::string StatusLine(const Frame& f) { return ReadCodeText(f, 5, 161, 1); }
 

@@ -235,7 +235,7 @@ TEST(DrawTools, APaletteSavedResetAndLoadedBack) {
                                              "wait 300\ndump reset\n" + kLoad + TypeName("my.pal") + "dump loaded\n");
   ASSERT_EQ(r.status, 0) << r.message;
   EXPECT_NE(DacOf(r, "saved", kInk), DacOf(r, "entry", kInk));
-  EXPECT_EQ(ReadBytes(home.dir() / "my.pal"), TextForm(r, "saved"));
+  EXPECT_EQ(FileText(home.dir() / "my.pal"), TextForm(r, "saved"));
   EXPECT_EQ(r.dumps.at("kept"), r.dumps.at("saved"));  // No: nothing changed, the dialog gone
   EXPECT_EQ(Dac(r, "reset"), Dac(r, "entry"));       // Yes: the suite's palette
   EXPECT_EQ(Dac(r, "loaded"), Dac(r, "saved"));
@@ -272,7 +272,7 @@ TEST(DrawTools, PaletteFilesThatFailLeaveThePaletteAndTheFile) {
     ASSERT_EQ(r.status, 0) << r.message;
     EXPECT_TRUE(ErrorBoxShown(Pixels(r, "error")));
     EXPECT_EQ(r.dumps.at("after"), r.dumps.at("before"));
-    EXPECT_EQ(ReadBytes(home.dir() / "old.pal"), "1,2,3\r\n");
+    EXPECT_EQ(FileText(home.dir() / "old.pal"), "1,2,3\r\n");
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(home.dir())) names.insert(e.path().filename().string());
     EXPECT_EQ(names, before);

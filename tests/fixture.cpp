@@ -98,6 +98,21 @@ std::string FileText(const std::filesystem::path& path) {
   return s.str();
 }
 
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+Frame Pixels(const ReplayResult& r, const std::string& name) {
+  const auto& d = r.dumps.at(name);
+  return Frame(d.begin(), d.begin() + screen::kPixels);
+}
+
+std::string Keys(const std::string& key, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += "key " + key + "\n";
+  return s;
+}
+
 std::string TypeInBrowser(const std::string& name) {
   return "hold 20\nclick 100 55\nwait 200\ntype " + name + "\nkey Enter\nwait 200\nhold 200\n";
 }

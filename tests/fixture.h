@@ -12,9 +12,13 @@
 #include <vector>
 
 #include "shell/screen/backend.h"
+#include "shell/screen/replay.h"
 #include "shell/screen/screen.h"
 
 namespace tilka::test {
+
+using Frame = std::vector<std::uint8_t>;
+using screen::replay::ReplayResult;
 
 // Fresh services and shared state before each test; a scratch directory as the
 // current directory, removed afterwards.
@@ -65,6 +69,16 @@ class FileSizeLimit {
 
 // Every byte of a file ("" when it cannot be read).
 std::string FileText(const std::filesystem::path& path);
+// Writes bytes as the whole of a file.
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
+
+// The screen of a run's dump line: its 320 x 200 pixels, row by row.
+Frame Pixels(const ReplayResult& r, const std::string& name);
+// The colour of pixel (x, y) of a screen.
+inline int At(const Frame& f, int x, int y) { return f.at(static_cast<std::size_t>(y * 320 + x)); }
+
+// Replay lines for a key pressed n times.
+std::string Keys(const std::string& key, int n);
 // Replay lines for the file browser: a quick click in its name field and a name typed
 // into it; a held press on file row k, which chooses that file.
 std::string TypeInBrowser(const std::string& name);

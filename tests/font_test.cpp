@@ -19,12 +19,6 @@ namespace tilka::test {
 namespace {
 
 namespace fs = std::filesystem;
-using screen::replay::ReplayResult;
-using Frame = std::vector<std::uint8_t>;
-
-int At(const Frame& f, int x, int y) { return f.at(std::size_t(y * 320 + x)); }
-
-std::string ReadText(const Frame& f, int x, int y, int ink, int rise = 0) { return ReadCodeText(f, x, y, ink, rise); }
 
 // From the welcome box into the font editor.
 const char* kIntoGlyphsmith =
@@ -33,14 +27,6 @@ const char* kIntoGlyphsmith =
     "click 10 5\n"
     "click 10 25\n"
     "wait 500\n";
-
-
-// Keys repeated n times.
-std::string Keys(const std::string& key, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += "key " + key + "\n";
-  return s;
-}
 
 class GlyphsmithTest : public ::testing::Test {
  protected:
@@ -57,10 +43,6 @@ class GlyphsmithTest : public ::testing::Test {
     EXPECT_EQ(r.status, 0) << r.message;
     return r;
   }
-  static Frame Dump(const ReplayResult& r, const std::string& name) {
-    const auto& d = r.dumps.at(name);
-    return Frame(d.begin(), d.begin() + 64000);
-  }
   // Colour of grid cell (col, row).
   static int Cell(const Frame& f, int col, int row) { return At(f, 16 + 11 * col, 29 + 11 * row); }
 
@@ -69,7 +51,7 @@ class GlyphsmithTest : public ::testing::Test {
 
 TEST_F(GlyphsmithTest, OpensOnAnEmptyFontShowingA) {
   auto r = Run(std::string(kIntoGlyphsmith) + "dump editor\n");
-  const Frame f = Dump(r, "editor");
+  const Frame f = Pixels(r, "editor");
   for (int row = 0; row < 8; ++row)
     for (int col = 0; col < 8; ++col) ASSERT_EQ(Cell(f, col, row), 0) << col << "," << row;
   for (int y = 64; y < 72; ++y)
@@ -78,9 +60,9 @@ TEST_F(GlyphsmithTest, OpensOnAnEmptyFontShowingA) {
   EXPECT_EQ(At(f, 11, 24), 20);                                 // grid lines
   EXPECT_EQ(At(f, 99, 112), 20);
   EXPECT_EQ(At(f, 0, 0), 27);  // the menu bar
-  EXPECT_EQ(ReadText(f, 5, 2, 227).substr(0, 4), "Font");
-  EXPECT_EQ(ReadText(f, 170, 85, 192), "ASCII Code:");
-  EXPECT_EQ(ReadText(f, 36, 123, 1), "<");
+  EXPECT_EQ(ReadCodeText(f, 5, 2, 227).substr(0, 4), "Font");
+  EXPECT_EQ(ReadCodeText(f, 170, 85, 192), "ASCII Code:");
+  EXPECT_EQ(ReadCodeText(f, 36, 123, 1), "<");
   EXPECT_EQ(font::GlyphCode, 65);
   int lit = 0;  // the code 65 in the display's own set, colour 15
   for (int y = 96; y < 104; ++y)
@@ -104,7 +86,7 @@ TEST_F(GlyphsmithTest, ArrowsWrapAndSpaceTogglesTheBitUnderTheCursor) {
   EXPECT_EQ(files::EditFont[265], 0);
   EXPECT_EQ(font::GlyphCol, 1);
   EXPECT_EQ(font::GlyphRow, 1);
-  const Frame f = Dump(r, "edited");
+  const Frame f = Pixels(r, "edited");
   EXPECT_EQ(Cell(f, 0, 0), 1);
   EXPECT_EQ(Cell(f, 7, 0), 1);
   EXPECT_EQ(Cell(f, 7, 7), 1);
@@ -141,7 +123,7 @@ TEST_F(GlyphsmithTest, TheCodeOfACharacterIsShownWholeAfterALongerOne) {
   auto direct = Run(std::string(kIntoGlyphsmith) + to99 + "dump code\n");
   auto back = Run(std::string(kIntoGlyphsmith) + to99 + "key 6\nkey 4\ndump code\n");
   EXPECT_EQ(font::GlyphCode, 99);
-  const Frame a = Dump(direct, "code"), b = Dump(back, "code");
+  const Frame a = Pixels(direct, "code"), b = Pixels(back, "code");
   for (int y = 96; y < 104; ++y)
     for (int x = 176; x < 240; ++x) ASSERT_EQ(At(b, x, y), At(a, x, y)) << x << "," << y;
 }
@@ -174,7 +156,7 @@ TEST_F(GlyphsmithTest, AnEditedGlyphIsSavedByteForByte) {
   want[265] = 2;
   want[273] = 2;  // "B", row 1, column 1
   EXPECT_EQ(FileText(home_.dir() / "mine.qbf"), want);
-  EXPECT_EQ(ReadText(Dump(r, "saved"), shell::CentredX(18), 2, 1), "FontFile: mine.qbf");
+  EXPECT_EQ(ReadCodeText(Pixels(r, "saved"), shell::CentredX(18), 2, 1), "FontFile: mine.qbf");
 }
 
 TEST_F(GlyphsmithTest, SavingOverALongerFileKeepsItsTail) {
@@ -193,8 +175,8 @@ TEST_F(GlyphsmithTest, ASaveThatCannotBeWrittenShowsTheBoxAndKeepsWhatWasThere) 
   std::ofstream(home_.dir() / "taken.qbf" / "inside", std::ios::binary) << "keep";
   auto r = Run(std::string(kIntoGlyphsmith) + "key Space\ndump before\nkey S\nwait 300\n" +
                TypeInBrowser("taken.qbf") + "dump box\nkey x\nwait 100\ndump after\n");
-  EXPECT_EQ(At(Dump(r, "box"), 61, 68), 27);  // the error box
-  EXPECT_EQ(Dump(r, "after"), Dump(r, "before"));
+  EXPECT_EQ(At(Pixels(r, "box"), 61, 68), 27);  // the error box
+  EXPECT_EQ(Pixels(r, "after"), Pixels(r, "before"));
   EXPECT_EQ(FileText(home_.dir() / "taken.qbf" / "inside"), "keep");
   const auto count = [](const fs::path& d) {
     return std::distance(fs::directory_iterator(d), fs::directory_iterator());
@@ -206,7 +188,7 @@ TEST_F(GlyphsmithTest, ASaveThatCannotBeWrittenShowsTheBoxAndKeepsWhatWasThere) 
   auto full = Run(std::string(kIntoGlyphsmith) + "key Space\nkey S\nwait 300\n" + TypeInBrowser("sample.qbf") +
                       "dump box\nkey x\nwait 100\n",
                   100);
-  EXPECT_EQ(At(Dump(full, "box"), 61, 68), 27);
+  EXPECT_EQ(At(Pixels(full, "box"), 61, 68), 27);
   EXPECT_EQ(FileText(home_.dir() / "sample.qbf"), sample);
   EXPECT_EQ(count(home_.dir()), count(TILKA_SUITE_DIR) + 1);
 }
@@ -217,7 +199,7 @@ TEST_F(GlyphsmithTest, LoadingTheSampleFontShowsItsA) {
   ASSERT_EQ(sample.size(), 732u);
   EXPECT_TRUE(std::equal(sample.begin(), sample.end(), files::EditFont.begin()));
   EXPECT_EQ(font::GlyphCode, 65);
-  const Frame f = Dump(r, "loaded");
+  const Frame f = Pixels(r, "loaded");
   int set = 0;
   for (int row = 0; row < 8; ++row)
     for (int col = 0; col < 8; ++col) {
@@ -227,7 +209,7 @@ TEST_F(GlyphsmithTest, LoadingTheSampleFontShowsItsA) {
       ASSERT_EQ(At(f, 176 + col, 64 + row), bit ? 1 : 0);
     }
   EXPECT_GT(set, 8);
-  EXPECT_EQ(ReadText(f, shell::CentredX(20), 2, 1), "FontFile: sample.qbf");
+  EXPECT_EQ(ReadCodeText(f, shell::CentredX(20), 2, 1), "FontFile: sample.qbf");
 }
 
 TEST_F(GlyphsmithTest, FontFilesThatAreShortOrMissingLeaveTheFontAsItWas) {
@@ -245,7 +227,7 @@ TEST_F(GlyphsmithTest, FontFilesThatAreShortOrMissingLeaveTheFontAsItWas) {
   // A typed name that does not exist: "File Not Found", nothing changed.
   auto r = Run(std::string(kIntoGlyphsmith) + "key Space\nkey L\nwait 300\n" + TypeInBrowser("none.qbf") +
                "dump box\nkey x\n");
-  EXPECT_EQ(At(Dump(r, "box"), 61, 68), 27);
+  EXPECT_EQ(At(Pixels(r, "box"), 61, 68), 27);
   EXPECT_EQ(files::EditFont[264], 1);
 }
 
@@ -253,7 +235,7 @@ TEST_F(GlyphsmithTest, PreviewDrawsTypedTextInTheEditedFontAndRestoresTheScreen)
   const std::string intoPreview = std::string(kIntoGlyphsmith) + "key L\nwait 300\n" + ChooseInBrowser(0) +
                                   "dump before\nclick 10 5\nwait 300\nclick 10 46\nwait 300\n";
   auto r = Run(intoPreview + "type +AB\nkey Enter\nwait 200\ndump shown\nkey x\nwait 200\ndump after\n");
-  const Frame shown = Dump(r, "shown");
+  const Frame shown = Pixels(r, "shown");
   EXPECT_EQ(At(shown, 5, 115), 27);  // the panel
   const auto& font = files::EditFont;
   int drawn = 0;
@@ -267,18 +249,18 @@ TEST_F(GlyphsmithTest, PreviewDrawsTypedTextInTheEditedFontAndRestoresTheScreen)
         }
       }
   EXPECT_GT(drawn, 10);
-  EXPECT_EQ(Dump(r, "after"), Dump(r, "before"));
+  EXPECT_EQ(Pixels(r, "after"), Pixels(r, "before"));
   EXPECT_EQ(browser::ChosenFile, "+AB");
 
   auto plain = Run(intoPreview + "type Hi\nkey Enter\nwait 200\ndump shown\nkey x\n");
   int fours = 0;
-  const Frame p = Dump(plain, "shown");
+  const Frame p = Pixels(plain, "shown");
   for (int y = 156; y < 164; ++y)
     for (int x = 11; x < 30; ++x) fours += At(p, x, y) == 4;
   EXPECT_GT(fours, 4);
 
   auto esc = Run(intoPreview + "type abc\nkey Esc\nwait 200\ndump after\n");
-  EXPECT_EQ(Dump(esc, "after"), Dump(esc, "before"));
+  EXPECT_EQ(Pixels(esc, "after"), Pixels(esc, "before"));
 }
 
 TEST_F(GlyphsmithTest, ThreeWaysOutBackToTheDesktop) {
@@ -296,7 +278,7 @@ TEST_F(GlyphsmithTest, ThreeWaysOutBackToTheDesktop) {
   for (const Case& c : cases) {
     auto r = Run(std::string("key Enter\nwait 300\ndump desktop\n") + "click 10 5\nclick 10 25\nwait 500\n" +
                  c.keys + "wait 600\ndump back\n");
-    EXPECT_EQ(Dump(r, "back"), Dump(r, "desktop")) << c.how;
+    EXPECT_EQ(Pixels(r, "back"), Pixels(r, "desktop")) << c.how;
   }
 }
 

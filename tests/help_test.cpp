@@ -24,8 +24,6 @@ using Frame = std::vector<std::uint8_t>;
 
 constexpr int kFace = 24;
 
-int At(const Frame& f, int x, int y) { return f.at(static_cast<std::size_t>(y * 320 + x)); }
-
 // The text drawn at (x, y) in the code font on the panel face inside the box.
 std::string ReadText(const Frame& f, int x, int y) {
   std::string text;

@@ -4,6 +4,8 @@
 #include <png.h>
 
 #include <cstdint>
+#include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,31 @@ inline files::TileImage Pattern(int w, int h, int seed = 1) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) t.pixels[std::size_t(y * w + x)] = std::uint8_t((x + 7 * y + seed) % 256);
   return t;
+}
+
+// 16-bit words as the file formats store them, low byte first.
+inline std::string Words(std::initializer_list<std::uint16_t> words) {
+  std::string s;
+  for (auto w : words) s += {char(w & 0xFF), char(w >> 8)};
+  return s;
+}
+
+// ZUZED pixel text: w, h, a, then the colours column by column.
+inline std::string PixelText(const files::TileImage& t, int a) {
+  std::ostringstream s;
+  s << t.width << "," << t.height << "\r\n" << a << "\r\n";
+  for (int x = 0; x < t.width; ++x)
+    for (int y = 0; y < t.height; ++y) s << int(t.At(x, y)) << "\r\n";
+  return s.str();
+}
+
+// A number dump of an image's block: w, h, m, words 0..m.
+inline std::string Dump(const files::TileImage& t) {
+  const auto words = files::ImageToBlock(t);
+  std::ostringstream s;
+  s << " " << t.width << " " << t.height << " " << words.size() - 1 << "\r\n";
+  for (auto w : words) s << " " << w << " \r\n";
+  return s.str();
 }
 
 // A true-colour PNG of w x h RGBA pixels, through libpng's own writer.

@@ -23,17 +23,9 @@ namespace tilka::test {
 namespace {
 
 namespace fs = std::filesystem;
-using screen::replay::ReplayResult;
-using Frame = std::vector<std::uint8_t>;
-
-int At(const Frame& f, int x, int y) { return f.at(std::size_t(y * 320 + x)); }
-
-void Spit(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-
-std::string ReadText(const Frame& f, int x, int y, int ink, int rise = 0) { return ReadCodeText(f, x, y, ink, rise); }
 // The centred line of this text, read back.
 std::string Centred(const Frame& f, const std::string& like, int y, int ink, int rise = 0) {
-  return ReadText(f, shell::CentredX(like.size()), y, ink, rise);
+  return ReadCodeText(f, shell::CentredX(like.size()), y, ink, rise);
 }
 
 // A tile file of one colour, side x side (or w x h).
@@ -55,12 +47,6 @@ const std::string kAutoLoaded = std::string(kIntoMapMaker) + "key Enter\nwait 50
 // The sample map loaded from the sample tiles' directory.
 const std::string kSampleLoaded = kAutoLoaded + "key L\nwait 300\n" + ChooseInBrowser(0);
 
-// Keys repeated n times.
-std::string Keys(const std::string& key, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += "key " + key + "\n";
-  return s;
-}
 // The dialog's three answers.
 std::string Answers(const std::string& dir, const std::string& size, const std::string& ext) {
   const auto field = [](const std::string& text) { return (text.empty() ? "" : "type " + text + "\n") + "key Enter\n"; };
@@ -84,10 +70,6 @@ class MapMakerTest : public ::testing::Test {
     EXPECT_EQ(r.status, status) << r.message;
     return r;
   }
-  static Frame Dump(const ReplayResult& r, const std::string& name) {
-    const auto& d = r.dumps.at(name);
-    return Frame(d.begin(), d.begin() + 64000);
-  }
   // The colour of pixel (x, y) of tile t as loaded.
   static int TilePixel(int t, int x, int y) {
     const std::size_t at = map::TileIndex(t);
@@ -103,9 +85,9 @@ class MapMakerTest : public ::testing::Test {
   // A settings file and a directory of tile files in the home.
   void TileHome(const std::string& settings, const std::string& dir,
                 const std::vector<std::pair<std::string, std::string>>& files) const {
-    Spit(home_.dir() / "MapMaker.inf", settings);
+    WriteBytes(home_.dir() / "MapMaker.inf", settings);
     fs::create_directories(home_.dir() / dir);
-    for (const auto& [name, bytes] : files) Spit(home_.dir() / dir / name, bytes);
+    for (const auto& [name, bytes] : files) WriteBytes(home_.dir() / dir / name, bytes);
   }
   std::vector<std::int16_t> MapCells() const { return files::CurrentMap().cells; }
 
@@ -114,15 +96,15 @@ class MapMakerTest : public ::testing::Test {
 
 TEST_F(MapMakerTest, SampleSettingsOpenAnEmptyMapOfTheViewsSize) {
   auto r = Run(std::string(kIntoMapMaker) + "dump prompt\nkey Enter\nwait 500\ndump map\n");
-  const Frame prompt = Dump(r, "prompt");
+  const Frame prompt = Pixels(r, "prompt");
   EXPECT_EQ(Centred(prompt, "Press Enter for AutoLoad", 73, 4), "Press Enter for AutoLoad");
   EXPECT_EQ(At(prompt, 80, 68), 27);
-  const Frame f = Dump(r, "map");
+  const Frame f = Pixels(r, "map");
   EXPECT_EQ(files::Mapx, 18);
   EXPECT_EQ(files::Mapy, 10);
   EXPECT_EQ(map::TileCount, 12);
   EXPECT_EQ(Centred(f, "MapFile:   Map Size: 18 x  10", 2, 1), "MapFile:   Map Size: 18 x  10");
-  EXPECT_EQ(ReadText(f, 5, 2, 227).substr(0, 3), "Map");
+  EXPECT_EQ(ReadCodeText(f, 5, 2, 227).substr(0, 3), "Map");
   // The frame from (11, 11) to (306, 178), the view inside it blank.
   EXPECT_EQ(At(f, 11, 11), 24);
   EXPECT_EQ(At(f, 12, 12), 27);
@@ -156,7 +138,7 @@ TEST_F(MapMakerTest, TilesLoadInLowerCaseNameOrderAndOddFilesAreSkipped) {
   auto r = Run(kAutoLoaded + "key Enter\nwait 300\ndump picker\n");
   ASSERT_EQ(map::TileCount, 4);
   const int want[] = {16, 4, 1, 2, 3};
-  const Frame f = Dump(r, "picker");
+  const Frame f = Pixels(r, "picker");
   for (int t = 0; t <= 4; ++t) {
     EXPECT_EQ(TilePixel(t, 5, 5), want[t]) << t;
     EXPECT_EQ(At(f, 17 * t + 8, 8), want[t]) << t;  // drawn on the cleared screen
@@ -170,8 +152,8 @@ TEST_F(MapMakerTest, TilesUpToTheLargestSizeLoad) {
   EXPECT_EQ(map::TileCount, 2);
   EXPECT_EQ(files::Mapx, 4);  // 307 / 60 - 1 columns, 180 / 60 - 1 rows
   EXPECT_EQ(files::Mapy, 2);
-  EXPECT_EQ(At(Dump(r, "map"), 11, 11), 24);
-  EXPECT_EQ(At(Dump(r, "map"), 15 + 60 * 3 + 30, 15 + 60 + 30), 16);
+  EXPECT_EQ(At(Pixels(r, "map"), 11, 11), 24);
+  EXPECT_EQ(At(Pixels(r, "map"), 15 + 60 * 3 + 30, 15 + 60 + 30), 16);
 }
 
 TEST_F(MapMakerTest, TheDialogWritesTheSettingsToTheFileThatWasRead) {
@@ -190,29 +172,29 @@ TEST_F(MapMakerTest, TheDialogWritesTheSettingsToTheFileThatWasRead) {
     screen::replay::TempHome home(TILKA_SUITE_DIR);
     fs::remove(home.dir() / "MapMaker.inf");
     const fs::path file = home.dir() / (*c.existing ? c.existing : "MapMaker.inf");
-    if (*c.existing) Spit(file, c.content);
+    if (*c.existing) WriteBytes(file, c.content);
     fs::create_directory(home.dir() / "t2");
     fs::copy_file(home.dir() / "tiles" / "rock.til", home.dir() / "t2" / "rock.til");
     UseCodeFont();
-    Spit(home.dir() / "tilka.qbf", std::string(files::UiFont.begin(), files::UiFont.end()));
+    WriteBytes(home.dir() / "tilka.qbf", std::string(files::UiFont.begin(), files::UiFont.end()));
     auto r = screen::replay::RunReplay(std::string(kIntoMapMaker) + c.reach + "dump dialog\n" +
                                            Answers("t2", "16", "til") + "dump map\n",
                                        home.dir(), {}, {.writeFiles = false});
     ASSERT_EQ(r.status, 0) << r.message;
-    const Frame d = Dump(r, "dialog");
+    const Frame d = Pixels(r, "dialog");
     EXPECT_EQ(Centred(d, "Leave Blank to Cancel", 55, 1), "Leave Blank to Cancel") << c.existing;
-    EXPECT_EQ(ReadText(d, 43, 65, 4), "Directory:");
+    EXPECT_EQ(ReadCodeText(d, 43, 65, 4), "Directory:");
     EXPECT_EQ(FileText(file), "\"t2\",16,\"*.til\"\r\n") << c.existing;
     std::size_t infs = 0;
     for (const auto& e : fs::directory_iterator(home.dir())) infs += e.path().extension() == ".inf" || e.path().extension() == ".INF";
     EXPECT_EQ(infs, 1u) << c.existing;
     EXPECT_EQ(map::TileCount, 1) << c.existing;
-    EXPECT_EQ(At(Dump(r, "map"), 11, 11), 24);
+    EXPECT_EQ(At(Pixels(r, "map"), 11, 11), 24);
   }
 }
 
 TEST_F(MapMakerTest, CancellingTheDialogGoesBackToTheDesktopAndKeepsTheFile) {
-  Spit(home_.dir() / "MapMaker.inf", "!old");
+  WriteBytes(home_.dir() / "MapMaker.inf", "!old");
   struct Case {
     const char* why;
     std::string answers;
@@ -227,7 +209,7 @@ TEST_F(MapMakerTest, CancellingTheDialogGoesBackToTheDesktopAndKeepsTheFile) {
   for (const Case& c : cases) {
     auto r = Run(std::string("key Enter\nwait 300\ndump desktop\nclick 10 5\nclick 10 35\nwait 800\n") + c.answers +
                  "wait 800\ndump back\n");
-    EXPECT_EQ(Dump(r, "back"), Dump(r, "desktop")) << c.why;
+    EXPECT_EQ(Pixels(r, "back"), Pixels(r, "desktop")) << c.why;
     EXPECT_EQ(FileText(home_.dir() / "MapMaker.inf"), "!old") << c.why;
   }
 }
@@ -238,31 +220,31 @@ TEST_F(MapMakerTest, DamagedSettingsShowTheBoxAndOpenTheDialog) {
       "\"tiles\",16\r\n",          std::string("\xFD\x01\x00\x7F\x80", 5),
   };
   for (const std::string& c : cases) {
-    Spit(home_.dir() / "MapMaker.inf", c);
+    WriteBytes(home_.dir() / "MapMaker.inf", c);
     auto r = Run(std::string(kIntoMapMaker) + "key Enter\nwait 300\ndump box\nkey x\nwait 300\ndump dialog\n" +
                  "key Enter\nwait 500\n");
-    EXPECT_EQ(Centred(Dump(r, "box"), "+!Bad File Type", 73, 250, -1), "!Bad File Type") << c;
-    EXPECT_EQ(ReadText(Dump(r, "dialog"), 43, 65, 4), "Directory:") << c;
+    EXPECT_EQ(Centred(Pixels(r, "box"), "+!Bad File Type", 73, 250, -1), "!Bad File Type") << c;
+    EXPECT_EQ(ReadCodeText(Pixels(r, "dialog"), 43, 65, 4), "Directory:") << c;
     EXPECT_EQ(FileText(home_.dir() / "MapMaker.inf"), c);
   }
   // An empty file has nothing to auto-load: the dialog at once.
-  Spit(home_.dir() / "MapMaker.inf", "");
+  WriteBytes(home_.dir() / "MapMaker.inf", "");
   auto r = Run(std::string(kIntoMapMaker) + "dump dialog\nkey Enter\nwait 500\n");
-  EXPECT_EQ(ReadText(Dump(r, "dialog"), 43, 65, 4), "Directory:");
+  EXPECT_EQ(ReadCodeText(Pixels(r, "dialog"), 43, 65, 4), "Directory:");
 }
 
 TEST_F(MapMakerTest, AMissingDirectoryLoadsTheHomesTilesAndNoTilesGoesBack) {
-  Spit(home_.dir() / "MapMaker.inf", "\"nowhere\",16,\"*.til\"\r\n");
+  WriteBytes(home_.dir() / "MapMaker.inf", "\"nowhere\",16,\"*.til\"\r\n");
   auto r = Run(kAutoLoaded + "dump box\nkey x\nwait 300\ndump map\n");
-  EXPECT_EQ(Centred(Dump(r, "box"), "Invalid Directory", 73, 251), "Invalid Directory");
+  EXPECT_EQ(Centred(Pixels(r, "box"), "Invalid Directory", 73, 251), "Invalid Directory");
   EXPECT_EQ(map::TileCount, 0);  // bgtile.til is skipped, palbar.til is not 16 x 16
-  EXPECT_EQ(At(Dump(r, "map"), 11, 11), 24);
+  EXPECT_EQ(At(Pixels(r, "map"), 11, 11), 24);
 
   TileHome("\"empty\",16,\"*.til\"\r\n", "empty", {{"a.pic", SolidTile(3)}});
   auto none = Run("key Enter\nwait 300\ndump desktop\nclick 10 5\nclick 10 35\nwait 800\nkey Enter\nwait 500\n"
                   "dump box\nkey x\nwait 800\ndump back\n");
-  EXPECT_EQ(Centred(Dump(none, "box"), "+No Tiles Found", 73, 250, -1), "No Tiles Found");
-  EXPECT_EQ(Dump(none, "back"), Dump(none, "desktop"));
+  EXPECT_EQ(Centred(Pixels(none, "box"), "+No Tiles Found", 73, 250, -1), "No Tiles Found");
+  EXPECT_EQ(Pixels(none, "back"), Pixels(none, "desktop"));
 }
 
 TEST_F(MapMakerTest, ArrowsStayInTheViewAndTheScrollKeysStopAtTheMapsEdges) {
@@ -288,7 +270,7 @@ TEST_F(MapMakerTest, ArrowsStayInTheViewAndTheScrollKeysStopAtTheMapsEdges) {
     EXPECT_EQ(map::ViewTop, c.top) << c.keys;
     EXPECT_EQ(map::CursorX, 15 + 16 * (c.col - c.left - 1));
     EXPECT_EQ(map::CursorY, 15 + 16 * (c.row - c.top - 1));
-    const Frame f = Dump(r, "view");
+    const Frame f = Pixels(r, "view");
     for (int vr = 0; vr < 10; ++vr)
       for (int vc = 0; vc < 18; ++vc)
         ASSERT_TRUE(ShowsTile(f, vc, vr, files::MapCell(c.left + vc + 1, c.top + vr + 1))) << c.keys << vc << vr;
@@ -305,7 +287,7 @@ TEST_F(MapMakerTest, SpacePaintModeUAndFPutTheCurrentTile) {
   std::vector<std::int16_t> want(180, 0);
   for (auto [x, y] : {std::pair{1, 1}, {1, 2}, {2, 2}, {3, 2}}) want[std::size_t((x - 1) * 10 + y - 1)] = 3;
   EXPECT_EQ(MapCells(), want);
-  const Frame f = Dump(r, "painted");
+  const Frame f = Pixels(r, "painted");
   EXPECT_TRUE(ShowsTile(f, 0, 0, 3));
   EXPECT_TRUE(ShowsTile(f, 2, 1, 3));
   EXPECT_TRUE(ShowsTile(f, 3, 1, 0));
@@ -330,11 +312,11 @@ TEST_F(MapMakerTest, TheTilePickerWalksOverTheTilesAndEscKeepsTheTile) {
   for (const Case& c : cases) {
     auto r = Run(kAutoLoaded + "key Enter\nwait 300\ndump picker\n" + c.keys + "wait 300\ndump back\n");
     EXPECT_EQ(map::CurrentTile, c.tile) << c.keys;
-    const Frame p = Dump(r, "picker");
+    const Frame p = Pixels(r, "picker");
     for (int t = 0; t <= 12; ++t) ASSERT_EQ(At(p, 17 * t + 5, 7), TilePixel(t, 5, 7)) << t;
     EXPECT_EQ(At(p, 0, 0), 15);  // the marks around tile 0
     // Back on the editor's screen: the backdrop, the frame, the view and the marks.
-    const Frame b = Dump(r, "back");
+    const Frame b = Pixels(r, "back");
     EXPECT_EQ(At(b, 11, 11), 24);
     EXPECT_EQ(At(b, 15, 15), 15);
     EXPECT_EQ(At(b, 0, 0), 27);
@@ -355,8 +337,8 @@ TEST_F(MapMakerTest, APickerOfManyTilesShowsThemAPageAtATime) {
                Keys("Down", 2) + Keys("Right", 17) + "key Enter\nwait 300\n");
   EXPECT_EQ(map::TileCount, 250);
   EXPECT_EQ(map::CurrentTile, 250);  // Right past the last tile is refused
-  EXPECT_EQ(At(Dump(r, "first"), 17 * 3 + 8, 17 * 10 + 8), 32 + (3 + 18 * 10 - 1) % 200);
-  const Frame second = Dump(r, "second");
+  EXPECT_EQ(At(Pixels(r, "first"), 17 * 3 + 8, 17 * 10 + 8), 32 + (3 + 18 * 10 - 1) % 200);
+  const Frame second = Pixels(r, "second");
   EXPECT_EQ(At(second, 8, 8), 32 + 197 % 200);
   EXPECT_EQ(At(second, 0, 0), 15);
 }
@@ -413,13 +395,13 @@ TEST_F(MapMakerTest, ResizeKeepsTheCellsInsideBothSizes) {
     EXPECT_EQ(map::CursorRow, c.putY) << c.answers;
     const std::string status = "MapFile:   Map Size:" + shell::NumberText(c.x) + " x " + shell::NumberText(c.y);
     if (c.x != 20) {
-      EXPECT_EQ(Centred(Dump(r, "resized"), status, 2, 1), status);
+      EXPECT_EQ(Centred(Pixels(r, "resized"), status, 2, 1), status);
     }
   }
   // A 5 x 5 map in the view: the cells beyond its edge are not tile 0.
   auto r = Run(kSampleLoaded + "key R\nwait 300\ntype 5\nkey Enter\ntype 5\nkey Enter\nwait 300\ndump small\n");
-  EXPECT_FALSE(ShowsTile(Dump(r, "small"), 6, 6, 0));
-  EXPECT_TRUE(ShowsTile(Dump(r, "small"), 4, 4, files::MapCell(5, 5)));
+  EXPECT_FALSE(ShowsTile(Pixels(r, "small"), 6, 6, 0));
+  EXPECT_TRUE(ShowsTile(Pixels(r, "small"), 4, 4, files::MapCell(5, 5)));
 }
 
 TEST_F(MapMakerTest, AMapIsSavedAsTextAndLoadsBack) {
@@ -428,7 +410,7 @@ TEST_F(MapMakerTest, AMapIsSavedAsTextAndLoadsBack) {
                "key Space\n" + Keys("Right", 1) + Keys("Down", 2) + "key Space\nkey S\nwait 300\n" +
                TypeInBrowser("mine.map") + "dump saved\n");
   EXPECT_EQ(FileText(home_.dir() / "tiles" / "mine.map"), " 2             3 \r\n 2 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 2 \r\n");
-  EXPECT_EQ(Centred(Dump(r, "saved"), "MapFile: mine.map  Map Size: 2 x  3", 2, 1),
+  EXPECT_EQ(Centred(Pixels(r, "saved"), "MapFile: mine.map  Map Size: 2 x  3", 2, 1),
             "MapFile: mine.map  Map Size: 2 x  3");
 
   // Loaded back on a fresh visit: rows are mine.map, sample.map.
@@ -436,7 +418,7 @@ TEST_F(MapMakerTest, AMapIsSavedAsTextAndLoadsBack) {
   EXPECT_EQ(files::Mapx, 2);
   EXPECT_EQ(files::Mapy, 3);
   EXPECT_EQ(MapCells(), (std::vector<std::int16_t>{2, 0, 0, 0, 0, 2}));
-  const Frame f = Dump(back, "loaded");
+  const Frame f = Pixels(back, "loaded");
   EXPECT_EQ(Centred(f, "MapFile: mine.map  Map Size: 2x3", 2, 1), "MapFile: mine.map  Map Size: 2x3");
   EXPECT_TRUE(ShowsTile(f, 0, 0, 2));
   EXPECT_TRUE(ShowsTile(f, 1, 2, 2));
@@ -449,11 +431,11 @@ TEST_F(MapMakerTest, AMapIsSavedAsTextAndLoadsBack) {
 }
 
 TEST_F(MapMakerTest, TileNumbersWithoutATileShowTileZeroAndKeepTheirValue) {
-  Spit(home_.dir() / "tiles" / "odd.map", "3,1,50,-3,7");
+  WriteBytes(home_.dir() / "tiles" / "odd.map", "3,1,50,-3,7");
   auto r = Run(kAutoLoaded + "key L\nwait 300\n" + ChooseInBrowser(0) + "key Right\nkey u\ndump loaded\n");
   EXPECT_EQ(MapCells(), (std::vector<std::int16_t>{50, -3, 7}));
   EXPECT_EQ(map::CurrentTile, -3);
-  const Frame f = Dump(r, "loaded");
+  const Frame f = Pixels(r, "loaded");
   EXPECT_TRUE(ShowsTile(f, 0, 0, 0));
   EXPECT_TRUE(ShowsTile(f, 1, 0, 0));
   EXPECT_TRUE(ShowsTile(f, 2, 0, 7));
@@ -463,9 +445,9 @@ TEST_F(MapMakerTest, TileNumbersWithoutATileShowTileZeroAndKeepTheirValue) {
 TEST_F(MapMakerTest, HelpOpensFromTheBarAndTheEditorGoesOn) {
   auto r = Run(kAutoLoaded + "click 300 5\nwait 300\ndump page1\nkey x\nwait 200\nkey x\nwait 300\n" +
                "key Space\nkey Right\ndump after\n");
-  EXPECT_EQ(Centred(Dump(r, "page1"), "Welcome to Map Maker Help", 40, 192), "Welcome to Map Maker Help");
+  EXPECT_EQ(Centred(Pixels(r, "page1"), "Welcome to Map Maker Help", 40, 192), "Welcome to Map Maker Help");
   EXPECT_EQ(map::CursorCol, 2);
-  EXPECT_EQ(At(Dump(r, "after"), 11, 11), 24);
+  EXPECT_EQ(At(Pixels(r, "after"), 11, 11), 24);
 }
 
 TEST_F(MapMakerTest, BadMapFilesShowTheBoxAndLeaveTheMapAsItWas) {
@@ -481,36 +463,36 @@ TEST_F(MapMakerTest, BadMapFilesShowTheBoxAndLeaveTheMapAsItWas) {
       std::string("\x00\xFF\x10garbage\x01", 11),
   };
   for (const std::string& c : cases) {
-    Spit(home_.dir() / "tiles" / "zbad.map", c);
+    WriteBytes(home_.dir() / "tiles" / "zbad.map", c);
     auto r = Run(kSampleLoaded + "dump before\nkey L\nwait 300\n" + ChooseInBrowser(1) + "dump box\nkey x\nwait 300\n" +
                  "dump after\n");
-    EXPECT_EQ(Centred(Dump(r, "box"), "-File Not Found", 73, 243, 1), "File Not Found") << c;
+    EXPECT_EQ(Centred(Pixels(r, "box"), "-File Not Found", 73, 243, 1), "File Not Found") << c;
     EXPECT_EQ(files::Mapx, 20) << c;
     EXPECT_EQ(files::Mapy, 12) << c;
     EXPECT_EQ(files::MapCell(1, 1), 9) << c;  // snow
-    EXPECT_EQ(Dump(r, "after"), Dump(r, "before")) << c;
+    EXPECT_EQ(Pixels(r, "after"), Pixels(r, "before")) << c;
   }
 }
 
 TEST_F(MapMakerTest, SavesThatCannotBeWrittenShowTheBoxAndKeepWhatWasThere) {
   fs::create_directory(home_.dir() / "tiles" / "taken.map");
-  Spit(home_.dir() / "tiles" / "taken.map" / "inside", "keep");
+  WriteBytes(home_.dir() / "tiles" / "taken.map" / "inside", "keep");
   auto r = Run(kAutoLoaded + "key S\nwait 300\n" + TypeInBrowser("taken.map") + "dump box\nkey x\nwait 300\n");
-  EXPECT_EQ(At(Dump(r, "box"), 61, 68), 27);
+  EXPECT_EQ(At(Pixels(r, "box"), 61, 68), 27);
   EXPECT_EQ(FileText(home_.dir() / "tiles" / "taken.map" / "inside"), "keep");
 
   // Settings that cannot be written: the box, then the editor with the answers given.
   fs::remove(home_.dir() / "MapMaker.inf");
   fs::create_directory(home_.dir() / "MapMaker.inf");
   auto s = Run(std::string(kIntoMapMaker) + Answers("tiles", "16", "til") + "dump box\nkey x\nwait 500\ndump map\n");
-  EXPECT_EQ(At(Dump(s, "box"), 61, 68), 27);
+  EXPECT_EQ(At(Pixels(s, "box"), 61, 68), 27);
   EXPECT_TRUE(fs::is_directory(home_.dir() / "MapMaker.inf"));
   EXPECT_EQ(map::TileCount, 12);
-  EXPECT_EQ(At(Dump(s, "map"), 11, 11), 24);
+  EXPECT_EQ(At(Pixels(s, "map"), 11, 11), 24);
 }
 
 TEST_F(MapMakerTest, SavesOnAFullDiskKeepTheOldFiles) {
-  Spit(home_.dir() / "MapMaker.inf", "!old");
+  WriteBytes(home_.dir() / "MapMaker.inf", "!old");
   const std::string sample = FileText(home_.dir() / "tiles" / "sample.map");
   const auto names = [](const fs::path& d) {
     std::set<std::string> n;
@@ -523,8 +505,8 @@ TEST_F(MapMakerTest, SavesOnAFullDiskKeepTheOldFiles) {
                    "key L\nwait 300\n" + ChooseInBrowser(0) + "key Space\nkey S\nwait 300\n" +
                    TypeInBrowser("sample.map") + "dump map\nkey x\nwait 300\n",
                0, 8);
-  EXPECT_EQ(At(Dump(r, "settings"), 61, 68), 27);
-  EXPECT_EQ(At(Dump(r, "map"), 61, 68), 27);
+  EXPECT_EQ(At(Pixels(r, "settings"), 61, 68), 27);
+  EXPECT_EQ(At(Pixels(r, "map"), 61, 68), 27);
   EXPECT_EQ(files::MapCell(1, 1), 0);
   EXPECT_EQ(FileText(home_.dir() / "MapMaker.inf"), "!old");
   EXPECT_EQ(FileText(home_.dir() / "tiles" / "sample.map"), sample);
@@ -535,13 +517,13 @@ TEST_F(MapMakerTest, SavesOnAFullDiskKeepTheOldFiles) {
 TEST_F(MapMakerTest, NewMapAndThePreview) {
   auto r = Run(kSampleLoaded + "dump before\nclick 10 5\nwait 300\nclick 10 48\nwait 300\ndump preview\nkey x\nwait 300\n" +
                "dump after\nclick 10 5\nwait 300\nclick 10 18\nwait 300\n");
-  const Frame p = Dump(r, "preview");
+  const Frame p = Pixels(r, "preview");
   EXPECT_EQ(At(p, 135, 89), 27);  // the panel (135, 89)-(165, 111)
   EXPECT_EQ(At(p, 165, 111), 21);
   const files::MapData sample = files::ParseMapFile(FileText(home_.dir() / "tiles" / "sample.map")).map;
   for (int x = 1; x <= 20; ++x)
     for (int y = 1; y <= 12; ++y) ASSERT_EQ(At(p, 140 + x, 94 + y), sample.cells[std::size_t((x - 1) * 12 + y - 1)]);
-  EXPECT_EQ(Dump(r, "after"), Dump(r, "before"));
+  EXPECT_EQ(Pixels(r, "after"), Pixels(r, "before"));
   EXPECT_EQ(files::Mapx, 20);
   EXPECT_EQ(files::Mapy, 12);
   EXPECT_EQ(MapCells(), std::vector<std::int16_t>(240, 0));
@@ -549,7 +531,7 @@ TEST_F(MapMakerTest, NewMapAndThePreview) {
   // A map larger than the screen: its top-left 290 x 188 cells on a panel that fits.
   auto large = Run(kSampleLoaded + "key R\nwait 300\ntype 300\nkey Enter\ntype 250\nkey Enter\nwait 300\n" +
                    "click 10 5\nwait 300\nclick 10 48\nwait 300\ndump preview\nkey x\nwait 300\n");
-  const Frame lp = Dump(large, "preview");
+  const Frame lp = Pixels(large, "preview");
   EXPECT_EQ(At(lp, 0, 1), 27);
   EXPECT_EQ(At(lp, 300, 199), 21);
   EXPECT_EQ(At(lp, 6, 7), sample.cells[0]);
@@ -558,7 +540,7 @@ TEST_F(MapMakerTest, NewMapAndThePreview) {
 }
 
 TEST_F(MapMakerTest, EveryWayOutGoesBackToTheDesktopAndItsPalette) {
-  Spit(home_.dir() / "tiles" / "red.pal", [] {
+  WriteBytes(home_.dir() / "tiles" / "red.pal", [] {
     std::string s;
     for (int i = 0; i < 256; ++i) s += "63,0,0\r\n";
     return s;
@@ -575,7 +557,7 @@ TEST_F(MapMakerTest, EveryWayOutGoesBackToTheDesktopAndItsPalette) {
   for (const Case& c : cases) {
     auto r = Run("key Enter\nwait 300\ndump desktop\nclick 10 5\nclick 10 35\nwait 800\nkey Enter\nwait 500\n" + c.keys +
                  "wait 800\ndump back\n");
-    EXPECT_EQ(Dump(r, "back"), Dump(r, "desktop")) << c.how;
+    EXPECT_EQ(Pixels(r, "back"), Pixels(r, "desktop")) << c.how;
     EXPECT_EQ(r.dumps.at("back"), r.dumps.at("desktop")) << c.how;
     if (r.dumps.count("red")) {
       EXPECT_EQ(r.dumps.at("red")[64000 + 3 * 24], 63);

@@ -10,30 +10,22 @@
 
 #include "files/safewrite.h"
 #include "shell/screen/replay.h"
+#include "tests/fixture.h"
 
 namespace tilka::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-
 TEST(WriteFileReplacing, ReplacesWholeAndKeepsPermissions) {
   screen::replay::TempHome home;
   const fs::path target = home.dir() / "tile.til";
   ASSERT_TRUE(files::WriteFileReplacing(target.string(), std::string("new\0bytes", 9)));
-  EXPECT_EQ(Read(target), std::string("new\0bytes", 9));
-  Write(target, "a much longer old content");
+  EXPECT_EQ(FileText(target), std::string("new\0bytes", 9));
+  WriteBytes(target, "a much longer old content");
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   ASSERT_TRUE(files::WriteFileReplacing(target.string(), "short"));
-  EXPECT_EQ(Read(target), "short");
+  EXPECT_EQ(FileText(target), "short");
   EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(std::distance(fs::directory_iterator(home.dir()), fs::directory_iterator()), 1);
 }
@@ -43,7 +35,7 @@ TEST(WriteFileReplacing, RefusalsLeaveEverythingAsItWas) {
   const fs::path dir = home.dir() / "sub";
   fs::create_directory(dir);
   const fs::path locked = home.dir() / "locked.bas";
-  Write(locked, "10 PRINT\r\n");
+  WriteBytes(locked, "10 PRINT\r\n");
   fs::permissions(locked, fs::perms::owner_read);
   const bool root = ::geteuid() == 0;  // root may write a read-only file anyway
   struct Case {
@@ -59,7 +51,7 @@ TEST(WriteFileReplacing, RefusalsLeaveEverythingAsItWas) {
     if (!c.refused) continue;
     EXPECT_FALSE(files::WriteFileReplacing(c.name, "data")) << c.name;
   }
-  if (!root) EXPECT_EQ(Read(locked), "10 PRINT\r\n");
+  if (!root) EXPECT_EQ(FileText(locked), "10 PRINT\r\n");
   EXPECT_TRUE(fs::is_directory(dir));
   // Nothing half-written was left beside the targets.
   EXPECT_EQ(std::distance(fs::directory_iterator(home.dir()), fs::directory_iterator()), 2);

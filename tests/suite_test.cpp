@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "shell/screen/replay.h"
+#include "tests/fixture.h"
 
 namespace tilka::test {
 namespace {
@@ -14,8 +15,6 @@ using screen::replay::ReplayResult;
 using screen::replay::RunReplay;
 using screen::replay::TempHome;
 
-using Frame = std::vector<std::uint8_t>;
-
 // Runs a script in a fresh home; `prepare` may change the home first.
 ReplayResult RunScript(const std::string& script, const std::function<void(const fs::path&)>& prepare = {}) {
   TempHome home(TILKA_SUITE_DIR);
@@ -23,14 +22,6 @@ ReplayResult RunScript(const std::string& script, const std::function<void(const
   screen::replay::ReplayOptions options;
   options.writeFiles = false;
   return RunReplay(script, home.dir(), {}, options);
-}
-
-int At(const Frame& dump, int x, int y) { return dump.at(std::size_t(y * 320 + x)); }
-
-// The 64,000 pixel bytes of a dump.
-Frame Pixels(const ReplayResult& r, const std::string& name) {
-  const auto& d = r.dumps.at(name);
-  return Frame(d.begin(), d.begin() + 64000);
 }
 
 const char* kToDesktop =

@@ -17,33 +17,6 @@ using files::TileError;
 using files::TileForm;
 using files::TileImage;
 
-std::string Words(std::initializer_list<std::uint16_t> words) {
-  std::string s;
-  for (auto w : words) {
-    s.push_back(char(w & 0xFF));
-    s.push_back(char(w >> 8));
-  }
-  return s;
-}
-
-// ZUZED text: w, h, a, then the colours column by column.
-std::string PixelText(const TileImage& t, int a) {
-  std::ostringstream s;
-  s << t.width << "," << t.height << "\r\n" << a << "\r\n";
-  for (int x = 0; x < t.width; ++x)
-    for (int y = 0; y < t.height; ++y) s << int(t.At(x, y)) << "\r\n";
-  return s.str();
-}
-
-// A number dump of an image's block: w, h, m, words 0..m.
-std::string Dump(const TileImage& t) {
-  const auto words = files::ImageToBlock(t);
-  std::ostringstream s;
-  s << " " << t.width << " " << t.height << " " << words.size() - 1 << "\r\n";
-  for (auto w : words) s << " " << w << " \r\n";
-  return s.str();
-}
-
 std::string SheetBytes(int side, int last = 69, std::size_t cut = 0) {
   std::string s = Words({std::uint16_t(last), std::uint16_t(side), std::uint16_t(side)});
   for (int k = 0; k < 70 * side * side; ++k) s += Words({std::uint16_t(k % 251)});
