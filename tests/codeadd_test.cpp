@@ -84,11 +84,7 @@ class CodeAddTest : public ::testing::Test {
   }
   fs::path In(const std::string& name) const { return home_.dir() / name; }
   // The suite then draws its texts in the code font, so they can be read off the screen.
-  void CodeFontInHome() {
-    files::UiFont.fill(0);
-    UseCodeFont();
-    WriteBytes(In("tilka.qbf"), std::string(files::UiFont.begin(), files::UiFont.end()));
-  }
+  void CodeFontInHome() { UseCodeFontIn(home_.dir()); }
 
   TempHome home_{TILKA_SUITE_DIR};
 };

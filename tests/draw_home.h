@@ -49,8 +49,7 @@ class DrawHomeTest : public ::testing::Test {
  protected:
   // The editor, then `script`; `clock` sets the suite's clock first when given.
   ReplayResult Run(const std::string& script, double clock = -1) {
-    UseCodeFont();
-    Put("tilka.qbf", std::string(reinterpret_cast<const char*>(files::UiFont.data()), files::kFontBytes));
+    UseCodeFontIn(home_.dir());
     const std::string start = clock >= 0 ? "clock " + std::to_string(clock) + "\n" : "";
     ReplayResult r =
         screen::replay::RunReplay(start + kToEditor + script, home_.dir(), {}, {.writeFiles = false});

@@ -79,6 +79,11 @@ void UseCodeFont() {
   }
 }
 
+void UseCodeFontIn(const std::filesystem::path& home) {
+  UseCodeFont();
+  WriteBytes(home / "tilka.qbf", std::string(files::UiFont.begin(), files::UiFont.end()));
+}
+
 std::string ReadCodeText(const std::vector<std::uint8_t>& frame, int x, int y, int ink, int rise) {
   const auto at = [&](int px, int py) { return frame.at(static_cast<std::size_t>(py * 320 + px)); };
   std::string text;

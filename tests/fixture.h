@@ -43,6 +43,9 @@ void UseBlockFont();
 // A font whose glyphs spell their own codes (row 0 bits 0..5 of the code, row 1 bit 6,
 // row 2 a mark in column 0), so drawn text can be read back off the screen.
 void UseCodeFont();
+// UseCodeFont, and that font written as the interface font (tilka.qbf) of a home, so
+// that the suite started there draws its captions in it.
+void UseCodeFontIn(const std::filesystem::path& home);
 // The text drawn at (x, y) of a 320 x 200 frame in the code font, its top row in colour
 // ink and each row below it `rise` higher (a gradient).
 std::string ReadCodeText(const std::vector<std::uint8_t>& frame, int x, int y, int ink, int rise = 0);

@@ -34,9 +34,7 @@ class GlyphsmithTest : public ::testing::Test {
   // captions can be read off the screen.
   // With a `diskLimit`, no file of the run grows beyond that many bytes, as on a full disk.
   ReplayResult Run(const std::string& script, rlim_t diskLimit = 0) {
-    UseCodeFont();
-    std::ofstream(home_.dir() / "tilka.qbf", std::ios::binary)
-        .write(reinterpret_cast<const char*>(files::UiFont.data()), files::kFontBytes);
+    UseCodeFontIn(home_.dir());
     std::optional<FileSizeLimit> limit;
     if (diskLimit) limit.emplace(diskLimit);
     ReplayResult r = screen::replay::RunReplay(script, home_.dir(), {}, {.writeFiles = false});

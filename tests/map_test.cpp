@@ -61,9 +61,7 @@ class MapMakerTest : public ::testing::Test {
   ReplayResult Run(const std::string& script, int status = 0, rlim_t diskLimit = 0) {
     map::CurrentTile = 0;  // kept from one visit to the next, so from test to test
     map::PaintMode = 0;
-    UseCodeFont();
-    std::ofstream(home_.dir() / "tilka.qbf", std::ios::binary)
-        .write(reinterpret_cast<const char*>(files::UiFont.data()), files::kFontBytes);
+    UseCodeFontIn(home_.dir());
     std::optional<FileSizeLimit> limit;
     if (diskLimit) limit.emplace(diskLimit);
     ReplayResult r = screen::replay::RunReplay(script, home_.dir(), {}, {.writeFiles = false});
@@ -175,8 +173,7 @@ TEST_F(MapMakerTest, TheDialogWritesTheSettingsToTheFileThatWasRead) {
     if (*c.existing) WriteBytes(file, c.content);
     fs::create_directory(home.dir() / "t2");
     fs::copy_file(home.dir() / "tiles" / "rock.til", home.dir() / "t2" / "rock.til");
-    UseCodeFont();
-    WriteBytes(home.dir() / "tilka.qbf", std::string(files::UiFont.begin(), files::UiFont.end()));
+    UseCodeFontIn(home.dir());
     auto r = screen::replay::RunReplay(std::string(kIntoMapMaker) + c.reach + "dump dialog\n" +
                                            Answers("t2", "16", "til") + "dump map\n",
                                        home.dir(), {}, {.writeFiles = false});
