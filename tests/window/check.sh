@@ -96,7 +96,7 @@ done
 
 # --- Xvfb on a free display, its screen kept in $WORK/fb/Xvfb_screen0 ------------------
 exec 3>"$WORK/display"
-timeout --kill-after=5 "$LIFE_LIMIT" Xvfb -displayfd 3 -screen 0 1024x768x24 -fbdir "$WORK/fb" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+timeout --kill-after=5 "$LIFE_LIMIT" Xvfb -displayfd 3 -screen 0 1024x768x24 -fbdir "$WORK/fb" -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
 XVFB_PID=$!
 exec 3>&-
 display=""

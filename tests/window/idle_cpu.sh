@@ -29,7 +29,7 @@ trap 'exit 1' INT TERM HUP
 
 mkdir -p "$WORK/home" "$WORK/xdg" "$WORK/fb" && cp -a "$SUITE/." "$WORK/home/" || exit 1
 exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -fbdir "$WORK/fb" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -fbdir "$WORK/fb" -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
 XVFB_PID=$!
 exec 3>&-
 for _ in $(seq 100); do
