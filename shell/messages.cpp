@@ -16,7 +16,15 @@ std::string LastError;
 std::string ErrorMessage(const std::string& code) {
   if (code == "NoFile") return "-File Not Found";
   if (code == "Unsupported") return "+Palette Not Supported";
-  if (code == "TooBig") return "-" + browser::ChosenFile + " Size out of Range";
+  if (code == "TooBig") {
+    // Names of up to twelve characters fit the box; a longer one (picked from the
+    // browser's list, where long names are kept) shows its end, so that no letter is
+    // drawn outside the rectangle that the box puts back.
+    constexpr std::size_t kNameRoom = 12;
+    const std::string& name = browser::ChosenFile;
+    const std::string shown = name.size() <= kNameRoom ? name : "..." + name.substr(name.size() - (kNameRoom - 3));
+    return "-" + shown + " Size out of Range";
+  }
   if (code == "NoTile") return "+No Tiles Found";
   if (code == "BadFile") return "+!Bad File Type";
   if (code == "NoDir") return "Invalid Directory";

@@ -70,6 +70,20 @@ TEST_F(MessagesTest, MessagesForEachCode) {
       {"Whatever", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(shell::ErrorMessage(c.code), c.message);
+  browser::ChosenFile = "twelve_c.til";
+  EXPECT_EQ(shell::ErrorMessage("TooBig"), "-twelve_c.til Size out of Range");
+}
+
+TEST_F(MessagesTest, ALongNameInTheSizeMessageLeavesNothingOutsideTheBox) {
+  browser::ChosenFile = "my_dungeon_tiles_version2.txt";
+  EXPECT_EQ(shell::ErrorMessage("TooBig"), "-...sion2.txt Size out of Range");
+  UseBlockFont();  // every glyph fills its whole cell
+  screen::FillBox(0, 0, 319, 199, 9);
+  const auto before = Pixels(0, 0, 319, 199);
+  shell::LastError = "TooBig";
+  screen::backend::PushKey("x");
+  shell::ShowError();
+  EXPECT_EQ(Pixels(0, 0, 319, 199), before);
 }
 
 TEST_F(MessagesTest, NoCodeNoBox) {
