@@ -107,11 +107,6 @@ bool Inside(int x, int y, int xMin, int xMax, int yMin, int yMax) {
   return x > xMin && x < xMax && y > yMin && y < yMax;
 }
 
-std::string Tail(const std::string& text, std::size_t chars) {
-  if (text.size() <= chars) return text;
-  return "..." + text.substr(text.size() - (chars - 3));
-}
-
 std::string CurrentDirectory() {
   std::error_code ec;
   fs::path dir = fs::current_path(ec);
@@ -169,7 +164,7 @@ void DrawDialog(const std::string& mask) {
   for (const Button& b : kButtons) DrawPanel(b.box.x1, b.box.y1, b.box.x2, b.box.y2, 0);
   WriteMask(mask);
   for (const Button& b : kButtons) DrawText(b.glyph, b.glyphX, b.glyphY, b.colour);
-  DrawText(Tail(CurrentDirectory(), kPathChars), kStatusLine.x1 + 2, kStatusLine.y1 + 2, kPathColour);
+  DrawText(shell::FittedEnd(CurrentDirectory(), kPathChars), kStatusLine.x1 + 2, kStatusLine.y1 + 2, kPathColour);
   if (dirMargin.empty())
     screen::CaptureBlock(kDirMargin.x1, kDirMargin.y1, kDirMargin.x2, kDirMargin.y2, dirMargin, 0);
   WriteFileRows();

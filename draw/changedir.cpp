@@ -25,7 +25,7 @@ void ChangeDirDialog() {
   shell::DrawPanel(60, 74, 250, 84, 1);
   shell::DrawText("Current Directory", -1, 87, 4);
   shell::DrawPanel(60, 97, 250, 107, 1);
-  shell::DrawText(Fitted(StatusPath, kDialogPathChars), 62, 99, 1);
+  shell::DrawText(shell::FittedEnd(StatusPath, kDialogPathChars), 62, 99, 1);
   int limit = -31;
   const std::string typed = shell::TextEntry(62, 75, limit);
   shell::ScreenStash(50, 60, 0, 0, "put");

@@ -118,7 +118,7 @@ void DrawEditorScreen() {
   DrawText("x-" + std::to_string(Sizex), 290, 130, 4);
   DrawText("y-" + std::to_string(Sizey), 290, 145, 4);
   StatusPath = shell::HomeDir;
-  DrawText(Fitted(StatusPath, kStatusChars), 5, 161, 1);
+  DrawText(shell::FittedEnd(StatusPath, kStatusChars), 5, 161, 1);
   DrawPanel(246, 159, 319, 169, 0);
   DrawText("Image:" + shell::NumberText(ImageNumber), 254, 161, 1);
   screen::FillBox(5, 174, 15, 182, LeftColor);

@@ -98,8 +98,8 @@ void PaletteFileButtons() {
     files::FileCommand("LP|");
   // The browser or the reset may have moved to another directory: the status line
   // shows the one now in force, where the next save goes.
-  if (CurrentDirectory() != before) {
-    StatusPath = CurrentDirectory();
+  if (const std::string now = CurrentDirectory(); now != before) {
+    StatusPath = now;
     screen::MouseHide();
     DrawStatusLine(StatusPath);
     screen::MouseShow();

@@ -24,14 +24,9 @@ std::string PathInCurrentDirectory(const std::string& name) {
   return dir + name;
 }
 
-std::string Fitted(const std::string& text, std::size_t chars) {
-  if (text.size() <= chars) return text;
-  return "..." + text.substr(text.size() - (chars - 3));
-}
-
 void DrawStatusLine(const std::string& text) {
   shell::DrawPanel(0, 159, 245, 169, 0);
-  shell::DrawText(Fitted(text, kStatusChars), 5, 161, 1);
+  shell::DrawText(shell::FittedEnd(text, kStatusChars), 5, 161, 1);
 }
 
 void RedrawEditorScreen() {

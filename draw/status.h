@@ -14,8 +14,6 @@ std::string PathInCurrentDirectory(const std::string& name);
 // Characters of a path that fit the status line and the directory dialog's field.
 constexpr std::size_t kStatusChars = 39;
 constexpr std::size_t kDialogPathChars = 31;
-// `text` as it fits in `chars` characters: a longer one keeps its end, after "...".
-std::string Fitted(const std::string& text, std::size_t chars);
 // The status line panel with `text` on it, shortened to fit. The caller hides the pointer.
 void DrawStatusLine(const std::string& text);
 // DrawEditorScreen for a redraw in the middle of a visit: the status line goes on

@@ -21,9 +21,7 @@ std::string ErrorMessage(const std::string& code) {
     // browser's list, where long names are kept) shows its end, so that no letter is
     // drawn outside the rectangle that the box puts back.
     constexpr std::size_t kNameRoom = 12;
-    const std::string& name = browser::ChosenFile;
-    const std::string shown = name.size() <= kNameRoom ? name : "..." + name.substr(name.size() - (kNameRoom - 3));
-    return "-" + shown + " Size out of Range";
+    return "-" + FittedEnd(browser::ChosenFile, kNameRoom) + " Size out of Range";
   }
   if (code == "NoTile") return "+No Tiles Found";
   if (code == "BadFile") return "+!Bad File Type";

@@ -23,6 +23,11 @@ std::string Upper(std::string s) {
   return s;
 }
 
+std::string FittedEnd(const std::string& text, std::size_t chars) {
+  if (text.size() <= chars) return text;
+  return "..." + text.substr(text.size() - (chars - 3));
+}
+
 std::string NumberText(long value) {
   return value >= 0 ? " " + std::to_string(value) : std::to_string(value);
 }

@@ -25,4 +25,8 @@ std::string NumberText(long value);
 // `s` with its letters in upper case, as key and command comparisons take them.
 std::string Upper(std::string s);
 
+// `text` as it fits in `chars` characters (at least 4): a longer one keeps its end,
+// after "...", so that a path or name never runs past its panel.
+std::string FittedEnd(const std::string& text, std::size_t chars);
+
 }  // namespace tilka::shell
