@@ -40,7 +40,9 @@ class Scratch {
   fs::path old_, dir_;
 };
 
-void Write(const std::string& name, const std::string& bytes) { tilka::files::WriteFileReplacing(name, bytes); }
+void Write(const std::string& name, const std::string& bytes) {
+  tilka::files::WriteFileReplacing(name, bytes);
+}
 
 void Convert(benchmark::State& state, const std::vector<std::string>& args) {
   std::ostringstream out, err;
@@ -63,7 +65,8 @@ BENCHMARK(SheetToPngAndBack)->Unit(benchmark::kMillisecond);
 void LargestMapToTmxAndBack(benchmark::State& state) {
   Scratch scratch;
   fs::create_directories("tiles");
-  for (int i = 0; i < 12; ++i) Write("tiles/t" + std::to_string(10 + i) + ".til", tilka::files::FormatTileFile(Pattern(16, 16)));
+  for (int i = 0; i < 12; ++i)
+    Write("tiles/t" + std::to_string(10 + i) + ".til", tilka::files::FormatTileFile(Pattern(16, 16)));
   Write("MapMaker.inf", tilka::map::FormatSettings({"tiles", 16, "*.til"}));
   const int side = tilka::files::kMapMaxSide;
   std::vector<std::int16_t> cells(std::size_t(side) * std::size_t(side));
@@ -81,11 +84,16 @@ void WholeSampleHome(benchmark::State& state) {
   const fs::path home = TILKA_SUITE_DIR;
   Scratch scratch;
   std::vector<std::vector<std::string>> runs = {
-      {(home / "tilka.pal").string(), "tilka.gpl"},     {(home / "tilka.pal").string(), "tilka.png"},
-      {(home / "tilka.qbf").string(), "tilka.bdf"},     {(home / "sample.qbf").string(), "sample.bdf"},
-      {(home / "tilka.qbf").string(), "tilka-font.png"}, {(home / "bgtile.til").string(), "bgtile.png"},
-      {(home / "palbar.til").string(), "palbar.png"},   {(home / "tilka.gfx").string(), "tilka-gfx.png"},
-      {(home / "tiles" / "sample.map").string(), "sample.tmx", "--settings", (home / "MapMaker.inf").string()},
+      {(home / "tilka.pal").string(), "tilka.gpl"},
+      {(home / "tilka.pal").string(), "tilka.png"},
+      {(home / "tilka.qbf").string(), "tilka.bdf"},
+      {(home / "sample.qbf").string(), "sample.bdf"},
+      {(home / "tilka.qbf").string(), "tilka-font.png"},
+      {(home / "bgtile.til").string(), "bgtile.png"},
+      {(home / "palbar.til").string(), "palbar.png"},
+      {(home / "tilka.gfx").string(), "tilka-gfx.png"},
+      {(home / "tiles" / "sample.map").string(), "sample.tmx", "--settings",
+       (home / "MapMaker.inf").string()},
       {(home / "tiles" / "sample.map").string(), "sample.csv"},
   };
   for (const auto& entry : fs::directory_iterator(home / "tiles"))
@@ -115,9 +123,15 @@ void TileConversions(benchmark::State& state) {
   Write("rgba.png", NoisePng(60, 60));
   Convert(state, {"tile.til", "tile.png"});
   switch (state.range(0)) {
-    case 0: Single(state, {"tile.til", "out.png"}); break;
-    case 1: Single(state, {"tile.png", "out.til"}); break;
-    case 2: Single(state, {"rgba.png", "out.til"}); break;
+    case 0:
+      Single(state, {"tile.til", "out.png"});
+      break;
+    case 1:
+      Single(state, {"tile.png", "out.til"});
+      break;
+    case 2:
+      Single(state, {"rgba.png", "out.til"});
+      break;
   }
 }
 BENCHMARK(TileConversions)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"til_png_rgba"})->Unit(benchmark::kMicrosecond);
@@ -128,12 +142,23 @@ void PaletteConversions(benchmark::State& state) {
   Convert(state, {"p.pal", "p.gpl"});
   Convert(state, {"p.pal", "p.png"});
   switch (state.range(0)) {
-    case 0: Single(state, {"p.pal", "out.gpl"}); break;
-    case 1: Single(state, {"p.gpl", "out.pal"}); break;
-    case 2: Single(state, {"p.pal", "out.png"}); break;
-    case 3: Single(state, {"p.png", "out.pal"}); break;
+    case 0:
+      Single(state, {"p.pal", "out.gpl"});
+      break;
+    case 1:
+      Single(state, {"p.gpl", "out.pal"});
+      break;
+    case 2:
+      Single(state, {"p.pal", "out.png"});
+      break;
+    case 3:
+      Single(state, {"p.png", "out.pal"});
+      break;
   }
 }
-BENCHMARK(PaletteConversions)->DenseRange(0, 3)->ArgNames({"gpl_back_swatch_back"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(PaletteConversions)
+    ->DenseRange(0, 3)
+    ->ArgNames({"gpl_back_swatch_back"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

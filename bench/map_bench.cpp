@@ -37,7 +37,8 @@ class TileDir {
   TileDir() {
     dir_ = fs::temp_directory_path() / ("tilka-bench-map-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
-    for (int i = 0; i < 1000; ++i) files::WriteFileReplacing((dir_ / ("t" + std::to_string(i) + ".til")).string(), Tile16(i));
+    for (int i = 0; i < 1000; ++i)
+      files::WriteFileReplacing((dir_ / ("t" + std::to_string(i) + ".til")).string(), Tile16(i));
   }
   ~TileDir() {
     std::error_code ec;
@@ -72,7 +73,8 @@ void SetUpEditor(int count, int w, int h) {
   files::Mapx = static_cast<std::int16_t>(w);
   files::Mapy = static_cast<std::int16_t>(h);
   for (int x = 1; x <= w; ++x)
-    for (int y = 1; y <= h; ++y) files::SetMapCell(x, y, static_cast<std::int16_t>((x * 31 + y) % (count + 1)));
+    for (int y = 1; y <= h; ++y)
+      files::SetMapCell(x, y, static_cast<std::int16_t>((x * 31 + y) % (count + 1)));
   map::ViewLeft = map::ViewTop = 0;
   map::CursorX = map::CursorY = 15;
   map::CursorCol = map::CursorRow = 1;

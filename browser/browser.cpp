@@ -164,7 +164,8 @@ void DrawDialog(const std::string& mask) {
   for (const Button& b : kButtons) DrawPanel(b.box.x1, b.box.y1, b.box.x2, b.box.y2, 0);
   WriteMask(mask);
   for (const Button& b : kButtons) DrawText(b.glyph, b.glyphX, b.glyphY, b.colour);
-  DrawText(shell::FittedEnd(CurrentDirectory(), kPathChars), kStatusLine.x1 + 2, kStatusLine.y1 + 2, kPathColour);
+  DrawText(shell::FittedEnd(CurrentDirectory(), kPathChars), kStatusLine.x1 + 2, kStatusLine.y1 + 2,
+           kPathColour);
   if (dirMargin.empty())
     screen::CaptureBlock(kDirMargin.x1, kDirMargin.y1, kDirMargin.x2, kDirMargin.y2, dirMargin, 0);
   WriteFileRows();

@@ -96,7 +96,8 @@ void SmoothTile() {
     const Neighbourhood n = NeighboursAt(x == PreviewX + 1, x == PreviewX + Sizex, y == 14, y == 13 + Sizey);
     int sum[3] = {0, 0, 0};
     for (int k = 0; k < n.count; ++k) {
-      const auto& entry = files::PalArray[std::size_t(screen::GetPixel(x + n.offsets[k].first, y + n.offsets[k].second))];
+      const auto& entry =
+          files::PalArray[std::size_t(screen::GetPixel(x + n.offsets[k].first, y + n.offsets[k].second))];
       for (int part = 0; part < 3; ++part) sum[part] += entry[std::size_t(part)];
     }
     for (int& s : sum) s /= n.count;
@@ -117,10 +118,20 @@ void ScatterTile() {
     for (int y = 15; y <= 12 + Sizey; ++y) {
       int dx = 0, dy = 0;
       switch (Roll(7)) {
-        case 1: dx = -1; break;
-        case 2: case 7: dy = -1; break;
-        case 3: case 6: dx = 1; break;
-        default: dy = 1; break;
+        case 1:
+          dx = -1;
+          break;
+        case 2:
+        case 7:
+          dy = -1;
+          break;
+        case 3:
+        case 6:
+          dx = 1;
+          break;
+        default:
+          dy = 1;
+          break;
       }
       screen::PutPixel(x, y, screen::GetPixel(x + dx, y + dy));
     }

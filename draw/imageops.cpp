@@ -43,7 +43,8 @@ constexpr MenuItem kItems[] = {
     {.top = 69, .bottom = 79, .label = "Melt Level", .x = 131, .y = 70},
     {.top = 81, .bottom = 91, .label = "Pixelate", .x = 131, .y = 83},
 };
-constexpr void (*kRuns[])() = {FlipTileH, FlipTileV, RotateTile, CreateMask, InvertTile, SetMeltLevel, Pixelate};
+constexpr void (*kRuns[])() = {FlipTileH,  FlipTileV,    RotateTile, CreateMask,
+                               InvertTile, SetMeltLevel, Pixelate};
 
 // The preview's pixels column by column.
 template <typename F>

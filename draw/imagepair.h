@@ -13,8 +13,8 @@ extern std::int16_t SpareW;
 extern std::int16_t SpareH;
 
 // "Yes" (the pair button): a tile file is loaded as the new image and the previous one
-// is kept as the other (a cancelled or failed load changes nothing). "No" (Tab): the preview and the other image change places,
-// sizes included; nothing happens while no other image is held.
+// is kept as the other (a cancelled or failed load changes nothing). "No" (Tab): the preview and the other
+// image change places, sizes included; nothing happens while no other image is held.
 void SwapImage(const std::string& fromButton);
 
 }  // namespace tilka::draw

@@ -29,8 +29,8 @@ void CreateMask() {
   shell::LastError = "BadFile";
   const std::string& tileName = browser::ChosenFile;
   const bool named = !tileName.empty() && tileName != "Esc";
-  if (!named ||
-      !files::WriteFileReplacing(files::MaskFileName(tileName), files::FormatMaskFile(files::BlockToImage(MaskBlock).image)))
+  if (!named || !files::WriteFileReplacing(files::MaskFileName(tileName),
+                                           files::FormatMaskFile(files::BlockToImage(MaskBlock).image)))
     shell::ShowError();
   screen::MouseShow();
 }

@@ -36,7 +36,9 @@ struct Loaded {
 };
 
 Loaded Refused(TileError error) { return Loaded{.error = error, .tile = {}, .sheet = {}}; }
-Loaded Taken(TileImage tile) { return Loaded{.error = TileError::None, .tile = std::move(tile), .sheet = {}}; }
+Loaded Taken(TileImage tile) {
+  return Loaded{.error = TileError::None, .tile = std::move(tile), .sheet = {}};
+}
 
 Loaded ReadTileBytes(const std::string& bytes) {
   using files::TileForm;
@@ -47,7 +49,8 @@ Loaded ReadTileBytes(const std::string& bytes) {
       const auto size = files::MeasurePictureTile(r.words);
       // A block measured 0 high cannot be shown; the editor takes at most 60 a side.
       if (size.height < 1) return Refused(TileError::BadSize);
-      if (size.width > files::kTileMaxSide || size.height > files::kTileMaxSide) return Refused(TileError::TooBig);
+      if (size.width > files::kTileMaxSide || size.height > files::kTileMaxSide)
+        return Refused(TileError::TooBig);
       return Taken(files::TileOfBlock(r.words, size.width, size.height, kBlank));
     }
     case TileForm::NumberDump: {
@@ -81,7 +84,8 @@ TileImage PreviewImage() {
   TileImage t{.width = Sizex, .height = Sizey, .pixels = {}};
   t.pixels.reserve(std::size_t(Sizex) * std::size_t(Sizey));
   for (int j = 1; j <= Sizey; ++j)
-    for (int i = 1; i <= Sizex; ++i) t.pixels.push_back(static_cast<std::uint8_t>(screen::GetPixel(PreviewX + i, 13 + j)));
+    for (int i = 1; i <= Sizex; ++i)
+      t.pixels.push_back(static_cast<std::uint8_t>(screen::GetPixel(PreviewX + i, 13 + j)));
   return t;
 }
 

@@ -16,7 +16,8 @@ namespace tilka::draw {
 
 namespace {
 
-constexpr std::array<MenuItem, 1> kItems{{{.top = 13, .bottom = 23, .label = "Tile Style", .x = 88, .y = 14}}};
+constexpr std::array<MenuItem, 1> kItems{
+    {{.top = 13, .bottom = 23, .label = "Tile Style", .x = 88, .y = 14}}};
 
 }  // namespace
 

@@ -125,9 +125,8 @@ struct Command {
   void (*run)();
 };
 constexpr Command kCommands[] = {
-    {"LP", LoadPaletteCommand}, {"SP", SavePaletteCommand}, {"LF", LoadFontCommand},
-    {"SF", SaveFontCommand},    {"LM", LoadMapCommand},     {"SM", SaveMapCommand},
-    {"LT", LoadTileCommand},    {"ST", SaveTileCommand},
+    {"LP", LoadPaletteCommand}, {"SP", SavePaletteCommand}, {"LF", LoadFontCommand}, {"SF", SaveFontCommand},
+    {"LM", LoadMapCommand},     {"SM", SaveMapCommand},     {"LT", LoadTileCommand}, {"ST", SaveTileCommand},
 };
 
 }  // namespace

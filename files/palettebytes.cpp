@@ -23,11 +23,16 @@ std::uint8_t Clipped(double v) {
 
 const char* PaletteErrorText(PaletteError error) {
   switch (error) {
-    case PaletteError::None: return "";
-    case PaletteError::Empty: return "empty file";
-    case PaletteError::NotPicture: return "picture-save header cut short";
-    case PaletteError::EndsEarly: return "ends inside a colour";
-    case PaletteError::NotANumber: return "a field that is not a number";
+    case PaletteError::None:
+      return "";
+    case PaletteError::Empty:
+      return "empty file";
+    case PaletteError::NotPicture:
+      return "picture-save header cut short";
+    case PaletteError::EndsEarly:
+      return "ends inside a colour";
+    case PaletteError::NotANumber:
+      return "a field that is not a number";
   }
   return "";
 }
@@ -56,7 +61,8 @@ PaletteRead ParsePaletteFile(std::string_view bytes, const PaletteColours& base)
         return r;
       }
       const std::size_t count = std::min({*n, buffer.size(), bytes.size() - kPictureHeader});
-      for (std::size_t k = 0; k < count; ++k) buffer[k] = static_cast<std::uint8_t>(bytes[kPictureHeader + k]);
+      for (std::size_t k = 0; k < count; ++k)
+        buffer[k] = static_cast<std::uint8_t>(bytes[kPictureHeader + k]);
       for (std::size_t c = 0; c < 256; ++c)
         for (std::size_t k = 0; k < 3; ++k) r.colours[c][k] = buffer[4 * c + k] & 63;
       break;

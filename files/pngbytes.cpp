@@ -89,8 +89,8 @@ bool Encode(std::string& out, const std::uint8_t* pixels, int width, int height,
     return false;
   }
   png_set_write_fn(png, &out, AppendBytes, NoFlush);
-  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, plte, entries);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y) {
@@ -106,10 +106,14 @@ bool Encode(std::string& out, const std::uint8_t* pixels, int width, int height,
 
 const char* PngErrorText(PngError error) {
   switch (error) {
-    case PngError::None: return "";
-    case PngError::NotPng: return "not a PNG image";
-    case PngError::Damaged: return "damaged PNG image";
-    case PngError::TooLarge: return "PNG image too large";
+    case PngError::None:
+      return "";
+    case PngError::NotPng:
+      return "not a PNG image";
+    case PngError::Damaged:
+      return "damaged PNG image";
+    case PngError::TooLarge:
+      return "PNG image too large";
   }
   return "";
 }
@@ -124,7 +128,13 @@ PngRead DecodePng(std::string_view bytes, std::size_t maxPixels) {
   std::vector<png_bytep> rows;
   r.error = Decode(src, maxPixels, r.picture, rows);
   // A refused picture keeps only its size, for the message.
-  if (r.error != PngError::None) r.picture = {.width = r.picture.width, .height = r.picture.height, .indexed = false, .bitDepth = 0, .palette = {}, .pixels = {}};
+  if (r.error != PngError::None)
+    r.picture = {.width = r.picture.width,
+                 .height = r.picture.height,
+                 .indexed = false,
+                 .bitDepth = 0,
+                 .palette = {},
+                 .pixels = {}};
   return r;
 }
 

@@ -264,10 +264,12 @@ TileMeasure MeasurePictureTile(const std::vector<std::uint16_t>& words) {
 }
 
 TileImage TileOfBlock(const std::vector<std::uint16_t>& words, int w, int h, std::uint8_t blank) {
-  TileImage t{.width = w, .height = h, .pixels = std::vector<std::uint8_t>(std::size_t(w) * std::size_t(h), blank)};
+  TileImage t{
+      .width = w, .height = h, .pixels = std::vector<std::uint8_t>(std::size_t(w) * std::size_t(h), blank)};
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      if (const auto p = BlockPixel(words, x, y)) t.pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] = *p;
+      if (const auto p = BlockPixel(words, x, y))
+        t.pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] = *p;
   return t;
 }
 

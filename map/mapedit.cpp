@@ -83,7 +83,8 @@ void ResizeMap() {
   screen::MouseHide();
   shell::DrawPanel(90, 75, 215, 115, 0);
   shell::DrawPanel(95, 95, 210, 110, 1);
-  shell::DrawText("Current X:" + shell::NumberText(files::Mapx) + " Y:" + shell::NumberText(files::Mapy), -1, 80, 1);
+  shell::DrawText("Current X:" + shell::NumberText(files::Mapx) + " Y:" + shell::NumberText(files::Mapy), -1,
+                  80, 1);
   const int nx = AskSize("New X: ");
   const int ny = AskSize("New Y: ");
   // Only sizes the map can have; 0, no number and anything larger leave it as it was.
@@ -108,7 +109,8 @@ void NewMap() {
 
 void PreviewMap() {
   // A map too large for the screen shows its top-left part, as much as the panel fits.
-  const int w = std::min<int>(files::Mapx, kPreviewMaxWidth), h = std::min<int>(files::Mapy, kPreviewMaxHeight);
+  const int w = std::min<int>(files::Mapx, kPreviewMaxWidth),
+            h = std::min<int>(files::Mapy, kPreviewMaxHeight);
   const int left = Round(150 - w / 2.0), top = Round(100 - h / 2.0);
   const int right = Round(w / 2.0 + 150), bottom = Round(h / 2.0 + 100);
   shell::ScreenStash(left - 5, top - 5, right + 5, bottom + 5, "get");

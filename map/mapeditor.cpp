@@ -149,7 +149,8 @@ Next HandleKey(const std::string& k) {
   } else if (k == "L") {
     files::FileCommand("LM|");
   } else if (k == "U") {
-    if (CursorCol <= files::Mapx && CursorRow <= files::Mapy) CurrentTile = files::MapCell(CursorCol, CursorRow);
+    if (CursorCol <= files::Mapx && CursorRow <= files::Mapy)
+      CurrentTile = files::MapCell(CursorCol, CursorRow);
   } else if (k == "F") {
     FillMap();
   } else if (k == "8" || k == "2" || k == "4" || k == "6") {

@@ -81,10 +81,18 @@ void SaveUnderCursor(std::string_view mode) {
 void DrawMarker() {
   const int x = CursorX, y = CursorY, w = W(), h = H();
   const int points[12][2] = {
-      {x, y},         {x, y + 1},         {x + 1, y},                                              // top left
-      {x + w - 2, y}, {x + w - 1, y},     {x + w - 1, y + 1},                                      // top right
-      {x + w - 2, y + h - 1}, {x + w - 1, y + h - 1}, {x + w - 1, y + h - 2},                      // bottom right
-      {x, y + h - 2}, {x, y + h - 1},     {x + 1, y + h - 1},                                      // bottom left
+      {x, y},
+      {x, y + 1},
+      {x + 1, y},  // top left
+      {x + w - 2, y},
+      {x + w - 1, y},
+      {x + w - 1, y + 1},  // top right
+      {x + w - 2, y + h - 1},
+      {x + w - 1, y + h - 1},
+      {x + w - 1, y + h - 2},  // bottom right
+      {x, y + h - 2},
+      {x, y + h - 1},
+      {x + 1, y + h - 1},  // bottom left
   };
   for (const auto& p : points) screen::PutPixel(p[0], p[1], kMark);
 }
@@ -146,8 +154,9 @@ void PutTile() {
 
 void MapStatus() {
   screen::FillBox(30, 1, 280, 9, shell::kPanelFace);
-  shell::DrawText("MapFile:   Map Size:" + shell::NumberText(files::Mapx) + " x " + shell::NumberText(files::Mapy), -1,
-                  2, 1);
+  shell::DrawText(
+      "MapFile:   Map Size:" + shell::NumberText(files::Mapx) + " x " + shell::NumberText(files::Mapy), -1, 2,
+      1);
 }
 
 void FitViewToMap() {

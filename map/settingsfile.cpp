@@ -67,7 +67,8 @@ std::optional<TileSettings> ParseSettings(std::string_view text) {
 }
 
 std::string FormatSettings(const TileSettings& settings) {
-  return "\"" + settings.tileDir + "\"," + std::to_string(settings.tileSize) + ",\"" + settings.pattern + "\"\r\n";
+  return "\"" + settings.tileDir + "\"," + std::to_string(settings.tileSize) + ",\"" + settings.pattern +
+         "\"\r\n";
 }
 
 }  // namespace tilka::map

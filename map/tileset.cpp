@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "browser/listing.h"
-#include "files/tilefile.h"
 #include "files/textnumbers.h"
+#include "files/tilefile.h"
 #include "files/tilesize.h"
 #include "map/mapview.h"
 #include "shell/menus.h"

@@ -19,12 +19,24 @@ constexpr int kFastStepMs = 3;
 
 void StepPause(int speed) {
   switch (speed) {
-    case 1: Delay(0.5f); break;
-    case 2: Delay(0.25f); break;
-    case 3: Delay(0.05f); break;
-    case 4: Delay(0.0005f); break;
-    case 5: screen::Pause(kFastStepMs); break;
-    default: Delay(1.0f); break;
+    case 1:
+      Delay(0.5f);
+      break;
+    case 2:
+      Delay(0.25f);
+      break;
+    case 3:
+      Delay(0.05f);
+      break;
+    case 4:
+      Delay(0.0005f);
+      break;
+    case 5:
+      screen::Pause(kFastStepMs);
+      break;
+    default:
+      Delay(1.0f);
+      break;
   }
 }
 

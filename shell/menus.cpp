@@ -53,8 +53,8 @@ void MenuInit() {
   MenuItems[6] = Cells({"Undo", "|Cut", "Copy", "Paste", "Paste Trans"});
   MenuItems[7] = Cells({"Tile Style"});
   // The last cell of the Image menu is one blank longer than a cell.
-  MenuItems[8] = Cells({"Flip H.", "Flip V.", "Rotate", "|Create Mask", "|Invert Colr", "Melt Level",
-                        "|Pixelate    "});
+  MenuItems[8] =
+      Cells({"Flip H.", "Flip V.", "Rotate", "|Create Mask", "|Invert Colr", "Melt Level", "|Pixelate    "});
   MenuItems[9] = Cells({"Restore", "Read Help", "|About"});
   MenuItems[10] = Cells({"Tile Help", "Font Help", "Map Help"});
 
@@ -117,8 +117,8 @@ void HighlightItem(std::string_view label, int x, int y) {
   Delay(0.125f);
   for (;;) {
     screen::MouseStatus();
-    const bool inside =
-        screen::MouseX >= x - 1 && screen::MouseX <= x + 76 && screen::MouseY >= y - 1 && screen::MouseY <= y + 9;
+    const bool inside = screen::MouseX >= x - 1 && screen::MouseX <= x + 76 && screen::MouseY >= y - 1 &&
+                        screen::MouseY <= y + 9;
     if (screen::MouseButtons == 1) return;
     if (!inside) break;
   }
@@ -150,8 +150,8 @@ int EditorMenu(const std::string& items) {
       break;
     }
     screen::MouseStatus();
-    const bool inside = screen::MouseX >= DropLeft && screen::MouseX <= DropLeft + 78 && screen::MouseY >= 11 &&
-                        screen::MouseY <= DropBottom;
+    const bool inside = screen::MouseX >= DropLeft && screen::MouseX <= DropLeft + 78 &&
+                        screen::MouseY >= 11 && screen::MouseY <= DropBottom;
     if (!inside) break;
   }
   ScreenStash(DropLeft, 0, 0, 0, "put");

@@ -228,7 +228,8 @@ TEST_F(CodeAddTest, TheStartUpDirectoryIsCurrentAgainAfterTheCodeGenerator) {
   const std::string intoTiles = "hold 300\nclick 200 63\nwait 300\n";
   const std::string reelcrafter = "hold 200\nclick 10 5\nclick 10 48\nwait 1500\nkey x\nwait 1500\n";
   auto r = Run(Utility(15) + kContinue + intoTiles + "key Esc\nwait 300\nkey Esc\nwait 300\n" + reelcrafter +
-               "dump rebuilt\n" + Utility(15) + kContinue + "dump browser\nkey Esc\nwait 300\nkey Esc\nwait 300\n");
+               "dump rebuilt\n" + Utility(15) + kContinue +
+               "dump browser\nkey Esc\nwait 300\nkey Esc\nwait 300\n");
   EXPECT_EQ(Pixels(r, "rebuilt"), Pixels(r, "desktop"));
   // The next browser opens in the home again: its directory list starts with "tiles".
   auto again = Run(Utility(15) + kContinue + "dump browser\nkey Esc\nwait 300\nkey Esc\nwait 300\n");
@@ -352,9 +353,10 @@ TEST_F(CodeAddTest, TheChoiceLastsAcrossRunsAndAChainOfChoicesFollowsTheTile) {
 
 TEST_F(CodeAddTest, EscAndClicksBesideTheBoxesChangeNothing) {
   const std::string red = Recoloured(FileText(In("bgtile.til")), 253);
-  auto r = Run(Utility(kWallpaperY) + ClickAt(78, 68) + "dump red\n" + Utility(kWallpaperY) + ClickAt(80, 68) +
-               ClickAt(150, 68) + ClickAt(78, 66) + ClickAt(157, 68) + "dump still\nkey Esc\nwait 200\n" +
-               "dump left\n" + Utility(kWallpaperY) + "dump table\nkey Esc\nwait 200\n");
+  auto r =
+      Run(Utility(kWallpaperY) + ClickAt(78, 68) + "dump red\n" + Utility(kWallpaperY) + ClickAt(80, 68) +
+          ClickAt(150, 68) + ClickAt(78, 66) + ClickAt(157, 68) + "dump still\nkey Esc\nwait 200\n" +
+          "dump left\n" + Utility(kWallpaperY) + "dump table\nkey Esc\nwait 200\n");
   const Frame still = Pixels(r, "still");
   EXPECT_EQ(At(still, 50, 50), 27);  // still choosing
   EXPECT_EQ(Pixels(r, "left"), Pixels(r, "red"));

@@ -51,7 +51,9 @@ files::MapData Map(int w, int h, int tiles) {
   return map;
 }
 
-std::string MapFile(const files::MapData& map) { return files::FormatMapFile(map.width, map.height, map.cells); }
+std::string MapFile(const files::MapData& map) {
+  return files::FormatMapFile(map.width, map.height, map.cells);
+}
 
 // An indexed PNG of `entries` colours.
 std::string IndexedPng(const TileImage& t, std::size_t entries = 256) {
@@ -128,7 +130,8 @@ TEST_F(ConvertTest, EverySuiteFormComesBackByteForByte) {
   for (const auto& c : cases) {
     const std::string original = ReadFile(c.in);
     std::string expected = original;
-    if (c.in == "a.msk") expected = files::FormatTileFile(files::MaskOf(tile));  // a mask comes back as a tile
+    if (c.in == "a.msk")
+      expected = files::FormatTileFile(files::MaskOf(tile));  // a mask comes back as a tile
     EXPECT_EQ(RoundTrip(c.in, c.mid, c.back, c.there, c.again), expected) << c.in << " via " << c.mid;
   }
   // The TMX file keeps the numbers as they are, with its tileset image beside it.
@@ -174,11 +177,12 @@ TEST_F(ConvertTest, FilesWrittenAreReadByTheSuitesLoaders) {
   EXPECT_EQ(screen::GetDacColour(3), (screen::Rgb{0, 0, 0}));
 
   // A BDF font with a glyph below the range and one above.
-  WriteFile("x.bdf",
-            "STARTFONT 2.1\nFONTBOUNDINGBOX 8 8 0 -1\nSTARTPROPERTIES 1\nFONT_ASCENT 7\nENDPROPERTIES\nCHARS 3\n"
-            "STARTCHAR A\nENCODING 65\nBBX 2 2 1 5\nBITMAP\n80\nC0\nENDCHAR\n"
-            "STARTCHAR ctl\nENCODING 7\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\n"
-            "STARTCHAR e\nENCODING 233\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\nENDFONT\n");
+  WriteFile(
+      "x.bdf",
+      "STARTFONT 2.1\nFONTBOUNDINGBOX 8 8 0 -1\nSTARTPROPERTIES 1\nFONT_ASCENT 7\nENDPROPERTIES\nCHARS 3\n"
+      "STARTCHAR A\nENCODING 65\nBBX 2 2 1 5\nBITMAP\n80\nC0\nENDCHAR\n"
+      "STARTCHAR ctl\nENCODING 7\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\n"
+      "STARTCHAR e\nENCODING 233\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\nENDFONT\n");
   ASSERT_EQ(Run({"x.bdf", "x.qbf"}), 0) << err_.str();
   EXPECT_NE(err_.str().find("2 characters outside codes 32..123 left out"), std::string::npos);
   files::LoadEditFont("x.qbf");
@@ -201,9 +205,11 @@ TEST_F(ConvertTest, FilesWrittenAreReadByTheSuitesLoaders) {
   // A true-colour PNG is mapped to the nearest colours of the palette given.
   WriteFile("three.pal", files::FormatPaletteText(files::kSuitePalette));
   std::vector<std::uint8_t> rgba;
-  const auto eight = [](int i) { return files::Rgb8{convert::EightBit(files::kSuitePalette[i][0]),
-                                                     convert::EightBit(files::kSuitePalette[i][1]),
-                                                     convert::EightBit(files::kSuitePalette[i][2])}; };
+  const auto eight = [](int i) {
+    return files::Rgb8{convert::EightBit(files::kSuitePalette[i][0]),
+                       convert::EightBit(files::kSuitePalette[i][1]),
+                       convert::EightBit(files::kSuitePalette[i][2])};
+  };
   for (int i = 0; i < 4; ++i) {
     const auto c = eight(40 + i);
     rgba.insert(rgba.end(), {c[0], c[1], c[2], 255});
@@ -244,7 +250,8 @@ TEST_F(ConvertTest, TilesAreDrawnThroughAndMappedToThePaletteGiven) {
   // Colours 0..63 of the ramp differ from each other and from the suite's own.
   const std::vector<std::uint8_t> indexes = {5, 40, 63, 17};
   std::vector<std::uint8_t> rgba;
-  for (std::uint8_t i : indexes) rgba.insert(rgba.end(), {eight[i][0], eight[i][1], eight[i][2], std::uint8_t(255)});
+  for (std::uint8_t i : indexes)
+    rgba.insert(rgba.end(), {eight[i][0], eight[i][1], eight[i][2], std::uint8_t(255)});
   WriteFile("rgb.png", RgbaPng(2, 2, rgba));
   for (const char* palette : {"text.pal", "words.pal", "picture.pal"}) {
     ASSERT_EQ(Run({"a.til", "a.png", "--palette", palette}), 0) << err_.str();
@@ -261,7 +268,8 @@ TEST_F(ConvertTest, IndexedPngsOfFewerBitsKeepTheirIndexes) {
   TileImage tile = Pattern(7, 3);
   for (auto& p : tile.pixels) p %= 16;
   std::vector<files::Rgb8> colours(16);
-  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = {std::uint8_t(i * 16), 0, std::uint8_t(255 - i)};
+  for (std::size_t i = 0; i < colours.size(); ++i)
+    colours[i] = {std::uint8_t(i * 16), 0, std::uint8_t(255 - i)};
   const std::string png = ColourMappedPng(tile, colours);
   ASSERT_EQ(png.size() > 24 ? int(png[24]) : 0, 4);  // the bit depth in the header
   WriteFile("four.png", png);
@@ -270,7 +278,8 @@ TEST_F(ConvertTest, IndexedPngsOfFewerBitsKeepTheirIndexes) {
 }
 
 TEST_F(ConvertTest, TmxTileNumbersCountFromTheTilesetsFirst) {
-  const std::string head = "<map width=\"3\" height=\"1\"><tileset firstgid=\"5\"/><layer width=\"3\" height=\"1\">";
+  const std::string head =
+      "<map width=\"3\" height=\"1\"><tileset firstgid=\"5\"/><layer width=\"3\" height=\"1\">";
   WriteFile("five.tmx", head + "<data encoding=\"csv\">0,5,7</data></layer></map>");
   ASSERT_EQ(Run({"five.tmx", "five.csv"}), 0) << err_.str();
   EXPECT_EQ(ReadFile("five.csv"), "0,1,3\r\n");
@@ -282,8 +291,9 @@ TEST_F(ConvertTest, TmxTileNumbersCountFromTheTilesetsFirst) {
 
 TEST_F(ConvertTest, BdfGlyphsOfTheWidestRowsAreCut) {
   // 60 pixels take 16 hex digits a row.
-  WriteFile("wide.bdf", "STARTFONT 2.1\nFONTBOUNDINGBOX 60 8 0 0\nSTARTCHAR A\nENCODING 65\nBBX 60 1 0 7\nBITMAP\n"
-                        "C1FFFFFFFFFFFFF0\nENDCHAR\nENDFONT\n");
+  WriteFile("wide.bdf",
+            "STARTFONT 2.1\nFONTBOUNDINGBOX 60 8 0 0\nSTARTCHAR A\nENCODING 65\nBBX 60 1 0 7\nBITMAP\n"
+            "C1FFFFFFFFFFFFF0\nENDCHAR\nENDFONT\n");
   ASSERT_EQ(Run({"wide.bdf", "wide.qbf"}), 0) << err_.str();
   EXPECT_NE(err_.str().find("1 glyphs cut to 8x8"), std::string::npos);
   EXPECT_EQ(std::uint8_t(ReadFile("wide.qbf")[(65 - 32) * 8]), 0x83);  // C1: columns 0, 1 and 7
@@ -315,10 +325,10 @@ TEST_F(ConvertTest, GridsBecomeNumberedTilesInNameOrder) {
 
 TEST_F(ConvertTest, MapTilesFollowTheMapEditorsChoice) {
   MakeTileDir(3);
-  WriteFile("art/BGTILE.TIL", files::FormatTileFile(Pattern(16, 16)));    // the wallpaper: left out
-  WriteFile("art/wide.til", files::FormatTileFile(Pattern(32, 8)));       // same length, wrong shape
+  WriteFile("art/BGTILE.TIL", files::FormatTileFile(Pattern(16, 16)));  // the wallpaper: left out
+  WriteFile("art/wide.til", files::FormatTileFile(Pattern(32, 8)));     // same length, wrong shape
   WriteFile("art/small.til", files::FormatTileFile(Pattern(8, 8)) + std::string(273 - 81, '\0'));
-  WriteFile("art/Big.TIL", files::FormatTileFile(Pattern(16, 16, 9)));    // upper case, sorted as "big.til"
+  WriteFile("art/Big.TIL", files::FormatTileFile(Pattern(16, 16, 9)));  // upper case, sorted as "big.til"
   WriteFile("art/note.txt", "not a tile");
   const auto set = convert::ReadMapTiles("MapMaker.inf");
   ASSERT_EQ(set.tiles.size(), 5u);
@@ -336,11 +346,18 @@ TEST_F(ConvertTest, RefusalsNameTheFileAndWriteNothing) {
   const std::string layer = "<layer width=\"2\" height=\"1\"><data encoding=\"csv\">1,2</data></layer>";
   WriteFile("two-layers.tmx", tmxHead + tileset + layer + layer + "</map>");
   WriteFile("two-sets.tmx", tmxHead + tileset + tileset + layer + "</map>");
-  WriteFile("base64.tmx", tmxHead + tileset + "<layer width=\"2\" height=\"1\"><data encoding=\"base64\">AQ==</data></layer></map>");
-  WriteFile("xmldata.tmx", tmxHead + tileset + "<layer width=\"2\" height=\"1\"><data><tile gid=\"1\"/></data></layer></map>");
+  WriteFile("base64.tmx",
+            tmxHead + tileset +
+                "<layer width=\"2\" height=\"1\"><data encoding=\"base64\">AQ==</data></layer></map>");
+  WriteFile(
+      "xmldata.tmx",
+      tmxHead + tileset + "<layer width=\"2\" height=\"1\"><data><tile gid=\"1\"/></data></layer></map>");
   WriteFile("objects.tmx", tmxHead + tileset + layer + "<objectgroup/></map>");
-  WriteFile("flipped.tmx", tmxHead + tileset + "<layer width=\"2\" height=\"1\"><data encoding=\"csv\">2147483649,1</data></layer></map>");
-  WriteFile("short.tmx", tmxHead + tileset + "<layer width=\"2\" height=\"1\"><data encoding=\"csv\">1</data></layer></map>");
+  WriteFile("flipped.tmx",
+            tmxHead + tileset +
+                "<layer width=\"2\" height=\"1\"><data encoding=\"csv\">2147483649,1</data></layer></map>");
+  WriteFile("short.tmx", tmxHead + tileset +
+                             "<layer width=\"2\" height=\"1\"><data encoding=\"csv\">1</data></layer></map>");
   WriteFile("broken.tmx", tmxHead + tileset + "<layer");
   WriteFile("ragged.csv", "1,2,3\r\n4,5\r\n");
   WriteFile("big.png", IndexedPng(Pattern(100, 61)));
@@ -406,15 +423,17 @@ TEST_F(ConvertTest, RefusalsNameTheFileAndWriteNothing) {
     EXPECT_NE(err.find(c.says), std::string::npos) << err;
   }
   EXPECT_EQ(ReadFile("out.map"), "old");
-  for (const char* name : {"out.til", "out.pal", "out.png", "out.bdf", "out.qbf", "out.tmx", "out.gpl", "out.sht"})
+  for (const char* name :
+       {"out.til", "out.pal", "out.png", "out.bdf", "out.qbf", "out.tmx", "out.gpl", "out.sht"})
     EXPECT_FALSE(fs::exists(dir_ / name)) << name;
 }
 
 TEST_F(ConvertTest, DamagedInputsOfEveryKindAreRefusedWithoutACrash) {
   MakeTileDir(2);
   files::Sheet sheet{.side = 3, .widthWord = 3, .pixels = std::vector<std::uint16_t>(70 * 9, 5)};
-  const std::string tmx = "<?xml version=\"1.0\"?><map width=\"2\" height=\"1\"><tileset firstgid=\"1\"/>"
-                          "<layer width=\"2\" height=\"1\"><data encoding=\"csv\">1,2</data></layer></map>";
+  const std::string tmx =
+      "<?xml version=\"1.0\"?><map width=\"2\" height=\"1\"><tileset firstgid=\"1\"/>"
+      "<layer width=\"2\" height=\"1\"><data encoding=\"csv\">1,2</data></layer></map>";
   const std::vector<std::pair<std::string, std::string>> samples = {
       {"a.til", files::FormatTileFile(Pattern(5, 5))},
       {"a.sht", files::FormatSheet(sheet)},
@@ -475,8 +494,8 @@ TEST_F(ConvertTest, TheProgramConvertsAndFailsWithOneLine) {
   std::ifstream help("stdout.txt");
   std::ostringstream text;
   text << help.rdbuf();
-  for (const char* word : {"--palette", "--settings", "--tile", "--exact", "--from", "--to", ".gpl", "JASC", ".hex",
-                           ".tmx", ".csv", ".bdf", "sheet"})
+  for (const char* word : {"--palette", "--settings", "--tile", "--exact", "--from", "--to", ".gpl", "JASC",
+                           ".hex", ".tmx", ".csv", ".bdf", "sheet"})
     EXPECT_NE(text.str().find(word), std::string::npos) << word;
 
   WriteFile("a.til", files::FormatTileFile(Pattern(16, 16)));

@@ -25,7 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Sheet image i's pixel (x, y); a high byte that the preview drops on some.
-std::uint16_t SheetColour(int i, int x, int y) { return std::uint16_t(30 + (7 * i + x + 3 * y) % 200 + 256 * (x % 2)); }
+std::uint16_t SheetColour(int i, int x, int y) {
+  return std::uint16_t(30 + (7 * i + x + 3 * y) % 200 + 256 * (x % 2));
+}
 files::Sheet MakeSheet(int side) {
   files::Sheet s{.last = 69, .side = side, .widthWord = side, .pixels = {}};
   for (int i = 0; i < 70; ++i)
@@ -47,15 +49,15 @@ Frame OutsideStatusLine(Frame f) {
   return f;
 }
 
-
 using DrawFilesTest = DrawHomeTest;
 
 TEST_F(DrawFilesTest, ADrawnTileIsSavedByteForByteAndLoadsBackAfterLeaving) {
   // Pixels in both colours, then 18 x 15 (the grid at 7 x 9), one more pixel bottom right.
-  auto r = Run("click " + CellPoint(2, 2) + "\nclick " + CellPoint(5, 1) + " right\nclick " + CellPoint(16, 16) +
-               "\nkey +\nkey +\nkey _\nwait 300\nclick 127 143\nwait 200\n" + SaveTile("rt.til") +
-               "dump saved\nkey Esc\nwait 800\nclick 10 5\nclick 10 15\nwait 600\ndump fresh\n" + LoadTile("rt.til") +
-               "dump loaded\n");
+  auto r =
+      Run("click " + CellPoint(2, 2) + "\nclick " + CellPoint(5, 1) + " right\nclick " + CellPoint(16, 16) +
+          "\nkey +\nkey +\nkey _\nwait 300\nclick 127 143\nwait 200\n" + SaveTile("rt.til") +
+          "dump saved\nkey Esc\nwait 800\nclick 10 5\nclick 10 15\nwait 600\ndump fresh\n" +
+          LoadTile("rt.til") + "dump loaded\n");
   const TileImage saved = Preview(Pixels(r, "saved"), 18, 15);
   EXPECT_EQ(saved.At(1, 1), 0);
   EXPECT_EQ(saved.At(4, 0), 15);
@@ -155,7 +157,8 @@ TEST_F(DrawFilesTest, DamagedFilesShowTheirErrorAndChangeNothing) {
       {"empty", "", "BadFile"},
       {"random bytes", random, "BadFile"},
       {"picture-save cut short", tile.substr(0, 100), "BadFile"},
-      {"picture-save declaring 65535 bytes", files::PictureFileBytes("").substr(0, 5) + "\xFF\xFF" + "abc", "BadFile"},
+      {"picture-save declaring 65535 bytes", files::PictureFileBytes("").substr(0, 5) + "\xFF\xFF" + "abc",
+       "BadFile"},
       {"picture-save measured 0 high", files::FormatTileFile(topLeft255), "BadFile"},
       {"picture-save wider than 60", files::FormatTileFile(wide), "TooBig"},
       {"pixel text 62 wide", PixelText(Pattern(62, 10), 400), "TooBig"},
@@ -176,7 +179,8 @@ TEST_F(DrawFilesTest, DamagedFilesShowTheirErrorAndChangeNothing) {
   Put("good.til", files::FormatTileFile(Pattern(20, 10)));
   for (const Case& c : cases) {
     Put("bad.til", c.bytes);
-    auto r = Run(LoadTile("good.til") + "dump before\n" + LoadTile("bad.til") + "dump box\nkey x\nwait 200\ndump after\n");
+    auto r = Run(LoadTile("good.til") + "dump before\n" + LoadTile("bad.til") +
+                 "dump box\nkey x\nwait 200\ndump after\n");
     EXPECT_TRUE(ErrorBoxShown(Pixels(r, "box"))) << c.what;
     EXPECT_EQ(shell::LastError, c.code) << c.what;
     // The box restored what it covered: the tile and its size as before; the status
@@ -189,7 +193,8 @@ TEST_F(DrawFilesTest, DamagedFilesShowTheirErrorAndChangeNothing) {
     EXPECT_EQ(tilka::draw::SheetMode, 0) << c.what;
   }
   // A name that names no file: "NoFile".
-  auto r = Run(LoadTile("good.til") + "dump before\n" + LoadTile("absent.til") + "dump box\nkey x\nwait 200\ndump after\n");
+  auto r = Run(LoadTile("good.til") + "dump before\n" + LoadTile("absent.til") +
+               "dump box\nkey x\nwait 200\ndump after\n");
   EXPECT_TRUE(ErrorBoxShown(Pixels(r, "box")));
   EXPECT_EQ(shell::LastError, "NoFile");
   EXPECT_TRUE(OutsideStatusLine(Pixels(r, "after")) == OutsideStatusLine(Pixels(r, "before")));
@@ -206,7 +211,9 @@ TEST_F(DrawFilesTest, ASaveThatCannotBeWrittenShowsTheBoxAndKeepsWhatWasThere) {
   EXPECT_TRUE(Pixels(r, "after") == Pixels(r, "before"));
   EXPECT_EQ(Read("taken.til/inside"), "keep");
   EXPECT_EQ(tilka::draw::StatusPath, Home());
-  const auto count = [](const fs::path& d) { return std::distance(fs::directory_iterator(d), fs::directory_iterator()); };
+  const auto count = [](const fs::path& d) {
+    return std::distance(fs::directory_iterator(d), fs::directory_iterator());
+  };
   EXPECT_EQ(count(home_.dir()), count(TILKA_SUITE_DIR) + 1);  // nothing left behind
 }
 
@@ -255,8 +262,9 @@ TEST_F(DrawFilesTest, SheetArrowsStepThroughTheImagesWithinTheSheet) {
 TEST_F(DrawFilesTest, NewTileAsksFirstAndStartsBlankWithTheStartSize) {
   Put("big.til", files::FormatTileFile(Pattern(30, 20)));
   const std::string newTile = "click 10 5\nwait 300\nclick 10 19\nwait 300\n";
-  auto r = Run(LoadTile("big.til") + "dump before\n" + newTile + "dump asked\nkey n\nkey x\nkey Esc\nwait 200\ndump kept\n" +
-               newTile + "key y\nwait 300\ndump new\n");
+  auto r = Run(LoadTile("big.til") + "dump before\n" + newTile +
+               "dump asked\nkey n\nkey x\nkey Esc\nwait 200\ndump kept\n" + newTile +
+               "key y\nwait 300\ndump new\n");
   EXPECT_EQ(ReadCodeText(Pixels(r, "asked"), shell::CentredX(11), 54, 1), "New Sprite?");
   EXPECT_TRUE(Pixels(r, "kept") == Pixels(r, "before"));  // other keys ignored, Esc keeps all
   const Frame f = Pixels(r, "new");
@@ -308,7 +316,8 @@ TEST_F(DrawFilesTest, F9ChangesWhereTheNextSaveLands) {
   EXPECT_EQ(StatusLine(Pixels(reset, "reset")), Home());
   EXPECT_TRUE(fs::exists(home_.dir() / "reset.til"));
   // Esc changes nothing.
-  auto r = Run("dump before\nkey F9\nwait 300\ntype work\nkey Esc\nwait 300\ndump after\n" + SaveTile("esc.til"));
+  auto r =
+      Run("dump before\nkey F9\nwait 300\ntype work\nkey Esc\nwait 300\ndump after\n" + SaveTile("esc.til"));
   EXPECT_TRUE(Pixels(r, "after") == Pixels(r, "before"));
   EXPECT_TRUE(fs::exists(home_.dir() / "esc.til"));
 }
@@ -316,15 +325,17 @@ TEST_F(DrawFilesTest, F9ChangesWhereTheNextSaveLands) {
 TEST_F(DrawFilesTest, LongPathsKeepTheirEndWithinTheStatusLineAndTheDialog) {
   const std::string deep(30, 'd');
   fs::create_directory(home_.dir() / deep);
-  auto r = Run("dump start\nkey F9\nwait 300\ntype " + deep + "\nkey Enter\nwait 300\n" + SaveTile("long.til") +
-               "dump saved\nkey F9\nwait 300\ndump dialog\nkey Esc\nwait 300\ndump after\n");
+  auto r =
+      Run("dump start\nkey F9\nwait 300\ntype " + deep + "\nkey Enter\nwait 300\n" + SaveTile("long.til") +
+          "dump saved\nkey F9\nwait 300\ndump dialog\nkey Esc\nwait 300\ndump after\n");
   const std::string path = Home() + "/" + deep + "/long.til";
   ASSERT_GT(path.size(), 39u);
   EXPECT_EQ(tilka::draw::StatusPath, path);
   const Frame start = Pixels(r, "start"), saved = Pixels(r, "saved");
   EXPECT_EQ(StatusLine(saved), "..." + path.substr(path.size() - 36));
   for (int y = 159; y <= 169; ++y)
-    for (int x = 246; x <= 319; ++x) ASSERT_EQ(At(saved, x, y), At(start, x, y)) << x << "," << y;  // the image label
+    for (int x = 246; x <= 319; ++x)
+      ASSERT_EQ(At(saved, x, y), At(start, x, y)) << x << "," << y;  // the image label
   EXPECT_EQ(ReadCodeText(Pixels(r, "dialog"), 62, 99, 1), "..." + path.substr(path.size() - 28));
   EXPECT_TRUE(Pixels(r, "after") == saved);  // nothing of the dialog left
 }

@@ -103,7 +103,8 @@ struct Button {
   int x, y;
 };
 inline constexpr Button kPen{293, 48}, kErase{310, 48}, kFill{293, 66}, kDrop{310, 66}, kReplace{293, 118},
-    kLine{258, 66}, kLine2{276, 66}, kBox{258, 83}, kBoxFill{276, 83}, kCircle{258, 101}, kCircleFill{276, 101};
+    kLine{258, 66}, kLine2{276, 66}, kBox{258, 83}, kBoxFill{276, 83}, kCircle{258, 101},
+    kCircleFill{276, 101};
 inline std::string Press(Button b) { return Click(b.x, b.y) + "wait 300\n"; }
 
 // A name typed into the file browser's name field.

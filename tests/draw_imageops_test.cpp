@@ -18,7 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The Image menu's items by their rows.
-constexpr int kFlipH = 18, kFlipV = 28, kRotate = 38, kMaskItem = 51, kInvert = 64, kMeltLevel = 74, kPixelate = 86;
+constexpr int kFlipH = 18, kFlipV = 28, kRotate = 38, kMaskItem = 51, kInvert = 64, kMeltLevel = 74,
+              kPixelate = 86;
 std::string Image(int itemY) { return "click 140 5\nwait 300\n" + Click(140, itemY) + "wait 400\n"; }
 // The buttons of the mask and the effects, and Enter, Left, Right for the melt dialog.
 const std::string kMaskButton = Click(310, 118) + "wait 300\n";
@@ -71,8 +72,8 @@ TEST_F(DrawImageTest, ImageOperationsOnAnAsymmetricTileAndUndo) {
       {"invert", Image(kInvert), Mapped(w, h, [&](int x, int y) { return 255 - t.At(x, y); }), t},
       {"invert twice", Image(kInvert) + Image(kInvert), t, t},
       {"pixelate in blocks of 2", Image(kPixelate), Pixelated(t, 2), t},
-      {"pixelate four times: 2, 3, 4, then 5", Image(kPixelate) + Image(kPixelate) + Image(kPixelate) + Image(kPixelate),
-       Pixelated(up4, 5), up4},
+      {"pixelate four times: 2, 3, 4, then 5",
+       Image(kPixelate) + Image(kPixelate) + Image(kPixelate) + Image(kPixelate), Pixelated(up4, 5), up4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -95,8 +96,10 @@ TEST_F(DrawImageTest, ImageOperationsOnAnAsymmetricTileAndUndo) {
 
 TEST_F(DrawImageTest, LightenAndDarkenMoveAlongThePalettesRamps) {
   // 225 is taken out of the palette record's reach: its display entry is stepped first.
-  const TileImage t{.width = 8, .height = 2, .pixels = {253, 254, 244, 243, 98, 88, 30, 52,  //
-                                                        225, 225, 225, 225, 225, 225, 225, 226}};
+  const TileImage t{.width = 8,
+                    .height = 2,
+                    .pixels = {253, 254, 244, 243, 98, 88, 30, 52,  //
+                               225, 225, 225, 225, 225, 225, 225, 226}};
   PutTile("s.til", t);
   struct Case {
     const char* what;
@@ -107,13 +110,19 @@ TEST_F(DrawImageTest, LightenAndDarkenMoveAlongThePalettesRamps) {
   const Case cases[] = {
       {"darken", "key 2\nwait 400\n", {254, 254, 245, 244, 99, 89, 30, 53}, {226, 227}},
       {"lighten", "key 1\nwait 400\n", {252, 253, 243, 243, 97, 87, 30, 51}, {224, 225}},
-      {"darken by its button", Click(276, 48) + "wait 400\n", {254, 254, 245, 244, 99, 89, 30, 53}, {226, 227}},
-      {"darken a colour that the palette record lacks", stepped + "key 2\nwait 400\n",
-       {254, 254, 245, 244, 99, 89, 30, 53}, {225, 227}},
+      {"darken by its button",
+       Click(276, 48) + "wait 400\n",
+       {254, 254, 245, 244, 99, 89, 30, 53},
+       {226, 227}},
+      {"darken a colour that the palette record lacks",
+       stepped + "key 2\nwait 400\n",
+       {254, 254, 245, 244, 99, 89, 30, 53},
+       {225, 227}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto r = Run("dump entry\n" + LoadTile("s.til") + c.script + "dump after\n" + Edit(0) + "dump undone\n");
+    const auto r =
+        Run("dump entry\n" + LoadTile("s.til") + c.script + "dump after\n" + Edit(0) + "dump undone\n");
     // Each colour used is the lowest palette index of its red, green and blue.
     for (int k : {253, 254, 244, 243, 98, 88, 30, 52, 225, 226})
       for (int i = 0; i < k; ++i) ASSERT_NE(DacOf(r, "entry", i), DacOf(r, "entry", k)) << k;
@@ -191,8 +200,9 @@ TEST_F(DrawImageTest, TheMeltLevelDialog) {
         if (At(f, x, y) == 241) xs.insert(x / 20 * 20 + 10);
     return xs;
   };
-  const auto r = Run("dump before\n" + Image(kMeltLevel) + "dump three\nkey Right\nkey Right\nkey Right\nwait 200\n" +
-                     "dump five\nkey Esc\nkey Enter\nwait 300\ndump closed\n");
+  const auto r =
+      Run("dump before\n" + Image(kMeltLevel) + "dump three\nkey Right\nkey Right\nkey Right\nwait 200\n" +
+          "dump five\nkey Esc\nkey Enter\nwait 300\ndump closed\n");
   EXPECT_EQ(caretAt(Pixels(r, "three")), std::set<int>{150});
   EXPECT_EQ(caretAt(Pixels(r, "five")), std::set<int>{190});
   EXPECT_EQ(tilka::draw::MeltLevel, 5);
@@ -263,8 +273,8 @@ TEST_F(DrawImageTest, TheEffectsKeepTheirPromisesAndUndo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.effect.name);
-    const auto r = Run(LoadTile("p.til") + c.before + Press(c.effect) + "dump after\n" + Edit(0) + "dump undone\n",
-                       50000);
+    const auto r = Run(
+        LoadTile("p.til") + c.before + Press(c.effect) + "dump after\n" + Edit(0) + "dump undone\n", 50000);
     const Frame f = Pixels(r, "after");
     const TileImage a = Preview(f, 16, 16);
     c.check(a);
@@ -295,10 +305,13 @@ TEST_F(DrawImageTest, NoiseTurnsTheGridColourInto179Or181AndMeltFollowsTheClock)
 TEST_F(DrawImageTest, SmoothingOneColourGivesTheFirstPaletteEntryNearIt) {
   for (int colour : {30, 100, 200, 254}) {
     SCOPED_TRACE(colour);
-    PutTile("c.til", TileImage{.width = 16, .height = 16, .pixels = std::vector<std::uint8_t>(256, std::uint8_t(colour))});
-    PutTile("c2.til", TileImage{.width = 2, .height = 2, .pixels = std::vector<std::uint8_t>(4, std::uint8_t(colour))});
-    const auto r = Run("dump entry\n" + LoadTile("c.til") + Press(kSmooth) + "dump big\n" + LoadTile("c2.til") +
-                       Press(kSmooth) + "dump small\n");
+    PutTile(
+        "c.til",
+        TileImage{.width = 16, .height = 16, .pixels = std::vector<std::uint8_t>(256, std::uint8_t(colour))});
+    PutTile("c2.til",
+            TileImage{.width = 2, .height = 2, .pixels = std::vector<std::uint8_t>(4, std::uint8_t(colour))});
+    const auto r = Run("dump entry\n" + LoadTile("c.til") + Press(kSmooth) + "dump big\n" +
+                       LoadTile("c2.til") + Press(kSmooth) + "dump small\n");
     const screen::Rgb e = DacOf(r, "entry", colour);
     int want = -1;
     for (int i = 0; i < 256 && want < 0; ++i) {

@@ -39,7 +39,11 @@ TEST(DrawShapes, LinesAndBoxesBetweenTwoCells) {
       {"one-cell line", kLine, {9, 9}, {9, 9}, Inked({{9, 9}}, kInk)},
       {"one-cell line2", kLine2, {8, 8}, {8, 8}, Inked({{8, 8}}, kInk)},
       {"one-cell box", kBox, {5, 6}, {5, 6}, Inked({{5, 6}}, kInk)},
-      {"box", kBox, {3, 3}, {5, 5}, Inked({{3, 3}, {4, 3}, {5, 3}, {3, 4}, {5, 4}, {3, 5}, {4, 5}, {5, 5}}, kInk)},
+      {"box",
+       kBox,
+       {3, 3},
+       {5, 5},
+       Inked({{3, 3}, {4, 3}, {5, 3}, {3, 4}, {5, 4}, {3, 5}, {4, 5}, {5, 5}}, kInk)},
       {"filled box", kBoxFill, {11, 3}, {10, 2}, Inked({{10, 2}, {11, 2}, {10, 3}, {11, 3}}, kInk)},
   };
   // Line2 of one cell: the pixels left and right of it two palette entries on; a
@@ -58,8 +62,9 @@ TEST(DrawShapes, LinesAndBoxesBetweenTwoCells) {
     cases.push_back(slant);
   }
   for (const Case& c : cases) {
-    const auto r = RunEditor(ClickBar(kInk) + Press(c.tool) + ClickCell(c.a.first, c.a.second) + "wait 300\n" +
-                             ClickCell(c.b.first, c.b.second) + "wait 400\ndump drawn\n" + Edit(0) + "dump undone\n");
+    const auto r =
+        RunEditor(ClickBar(kInk) + Press(c.tool) + ClickCell(c.a.first, c.a.second) + "wait 300\n" +
+                  ClickCell(c.b.first, c.b.second) + "wait 400\ndump drawn\n" + Edit(0) + "dump undone\n");
     ASSERT_EQ(r.status, 0) << c.name << r.message;
     const Frame f = Pixels(r, "drawn");
     EXPECT_EQ(Tile(f), TileWith(c.pixels)) << c.name;
@@ -93,14 +98,14 @@ TEST(DrawShapes, CirclesGetTheirRadiusFromTheTwoCellsAndStayInsideTheTile) {
     Pixel a, b;
     int radius;
   } cases[] = {
-      {kCircle, {1, 1}, {4, 5}, 5},       {kCircle, {5, 1}, {1, 1}, 4}, {kCircle, {1, 1}, {5, 1}, 4},
-      {kCircle, {8, 8}, {8, 8}, 1},       {kCircleFill, {8, 9}, {8, 13}, 4},
-      {kCircleFill, {15, 2}, {15, 12}, 10},  // cut at the tile's edges
+      {kCircle, {1, 1}, {4, 5}, 5},      {kCircle, {5, 1}, {1, 1}, 4},
+      {kCircle, {1, 1}, {5, 1}, 4},      {kCircle, {8, 8}, {8, 8}, 1},
+      {kCircleFill, {8, 9}, {8, 13}, 4}, {kCircleFill, {15, 2}, {15, 12}, 10},  // cut at the tile's edges
   };
   for (const Case& c : cases) {
-    const auto r = RunEditor(ClickBar(kInk) + "dump before\n" + Press(c.tool) + ClickCell(c.a.first, c.a.second) +
-                             "wait 300\n" + ClickCell(c.b.first, c.b.second) + "wait 400\ndump drawn\n" + Edit(0) +
-                             "dump undone\n");
+    const auto r = RunEditor(
+        ClickBar(kInk) + "dump before\n" + Press(c.tool) + ClickCell(c.a.first, c.a.second) + "wait 300\n" +
+        ClickCell(c.b.first, c.b.second) + "wait 400\ndump drawn\n" + Edit(0) + "dump undone\n");
     ASSERT_EQ(r.status, 0) << r.message;
     const Frame before = Pixels(r, "before"), f = Pixels(r, "drawn");
     const bool filled = c.tool.x == kCircleFill.x && c.tool.y == kCircleFill.y;
@@ -128,10 +133,11 @@ TEST(DrawShapes, AFilledCircleStopsAtPixelsOfColour255) {
   // command the surround is 255 until the next repaint, so the picker takes it there.
   // The picker's press lands on a grid line (no pick there) and the pointer then jumps
   // to the surround.
-  const auto r = RunEditor(Edit(0) + Press(kDrop) + "move 13 20\nwait 100\ndown\nwait 100\nmove 150 100\nwait 100\nup\n" +
+  const auto r = RunEditor(Edit(0) + Press(kDrop) +
+                           "move 13 20\nwait 100\ndown\nwait 100\nmove 150 100\nwait 100\nup\n" +
                            "wait 300\n" + Press(kLine) + ClickCell(9, 1) + "wait 300\n" + ClickCell(9, 16) +
-                           "wait 400\n" + ClickBar(kInk) + Press(kCircleFill) + ClickCell(6, 8) + "wait 300\n" +
-                           ClickCell(6, 13) + "wait 400\ndump drawn\n");
+                           "wait 400\n" + ClickBar(kInk) + Press(kCircleFill) + ClickCell(6, 8) +
+                           "wait 300\n" + ClickCell(6, 13) + "wait 400\ndump drawn\n");
   ASSERT_EQ(r.status, 0) << r.message;
   const Frame f = Pixels(r, "drawn");
   // The outline is drawn over the wall; only the fill stops there.
@@ -152,8 +158,9 @@ TEST(DrawShapes, TheColourBarBetweenTheClicks) {
   ASSERT_EQ(line.status, 0) << line.message;
   EXPECT_EQ(Tile(Pixels(line, "drawn")), TileWith(Inked({{2, 2}, {2, 3}, {2, 4}}, 200)));
   // A box starts again from a new first point.
-  const auto box = RunEditor(ClickBar(kInk) + Press(kBoxFill) + ClickCell(1, 1) + "wait 300\n" + ClickBar(200) +
-                             ClickCell(5, 5) + "wait 300\n" + ClickCell(6, 5) + "wait 400\ndump drawn\n");
+  const auto box =
+      RunEditor(ClickBar(kInk) + Press(kBoxFill) + ClickCell(1, 1) + "wait 300\n" + ClickBar(200) +
+                ClickCell(5, 5) + "wait 300\n" + ClickCell(6, 5) + "wait 400\ndump drawn\n");
   ASSERT_EQ(box.status, 0) << box.message;
   EXPECT_EQ(Tile(Pixels(box, "drawn")), TileWith(Inked({{5, 5}, {6, 5}}, 200)));
 }
@@ -162,16 +169,17 @@ TEST(DrawShapes, AToolButtonAbandonsTheShapeAndAClickElsewhereEndsIt) {
   // The tool buttons' area (here the size labels, no control of their own): nothing
   // drawn, the first point's white mark stays, the tool keeps the shape's name, so the
   // next grid press draws with the pen.
-  const auto abandoned = RunEditor(ClickBar(kInk) + Press(kLine) + ClickCell(3, 3) + "wait 300\n" + Click(300, 140) +
-                                   "wait 400\ndump abandoned\n" + ClickCell(10, 10) + "wait 300\ndump pen\n");
+  const auto abandoned =
+      RunEditor(ClickBar(kInk) + Press(kLine) + ClickCell(3, 3) + "wait 300\n" + Click(300, 140) +
+                "wait 400\ndump abandoned\n" + ClickCell(10, 10) + "wait 300\ndump pen\n");
   ASSERT_EQ(abandoned.status, 0) << abandoned.message;
   const Frame a = Pixels(abandoned, "abandoned");
   EXPECT_EQ(Tile(a), std::vector<int>(256, 16));
   EXPECT_EQ(Cell16(a, 3, 3), 15);
   EXPECT_EQ(TilePixel(Pixels(abandoned, "pen"), 10, 10), kInk);
   // Elsewhere (the status line): nothing drawn, the marks gone, back to the pen.
-  const auto ended = RunEditor(ClickBar(kInk) + Press(kBox) + ClickCell(3, 3) + "wait 300\n" + Click(100, 165) +
-                               "wait 400\ndump ended\n");
+  const auto ended = RunEditor(ClickBar(kInk) + Press(kBox) + ClickCell(3, 3) + "wait 300\n" +
+                               Click(100, 165) + "wait 400\ndump ended\n");
   ASSERT_EQ(ended.status, 0) << ended.message;
   const Frame e = Pixels(ended, "ended");
   EXPECT_EQ(Tile(e), std::vector<int>(256, 16));
@@ -180,9 +188,9 @@ TEST(DrawShapes, AToolButtonAbandonsTheShapeAndAClickElsewhereEndsIt) {
 }
 
 TEST(DrawShapes, PressesOnGridLinesAndWithTheRightButtonAreNoPoints) {
-  const auto r = RunEditor(ClickBar(kInk) + Press(kLine) + Click(13, 20) + Click(20, 20, "right") +
-                           ClickCell(1, 1) + "wait 300\n" + Click(20, 29) + ClickCell(3, 1) +
-                           "wait 400\ndump drawn\n");
+  const auto r =
+      RunEditor(ClickBar(kInk) + Press(kLine) + Click(13, 20) + Click(20, 20, "right") + ClickCell(1, 1) +
+                "wait 300\n" + Click(20, 29) + ClickCell(3, 1) + "wait 400\ndump drawn\n");
   ASSERT_EQ(r.status, 0) << r.message;
   EXPECT_EQ(Tile(Pixels(r, "drawn")), TileWith(Inked({{1, 1}, {2, 1}, {3, 1}}, kInk)));
 }

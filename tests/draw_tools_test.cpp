@@ -20,7 +20,8 @@ constexpr int kInk = 238;
 
 // A known tile: (1, 1) in colour 0 (the left colour on entry), (2, 1) and (1, 2) in kInk,
 // which is then the left colour.
-const std::string kKnown = ClickCell(1, 1) + ClickBar(kInk) + ClickCell(2, 1) + ClickCell(1, 2) + "wait 300\n";
+const std::string kKnown =
+    ClickCell(1, 1) + ClickBar(kInk) + ClickCell(2, 1) + ClickCell(1, 2) + "wait 300\n";
 
 std::vector<int> Known(const std::vector<std::pair<Pixel, int>>& changes = {}) {
   std::vector<int> t(256, 16);
@@ -34,7 +35,8 @@ std::vector<int> Known(const std::vector<std::pair<Pixel, int>>& changes = {}) {
 
 // Runs `script` on the known tile and Undo after it: the tile and the grid after each.
 // Returns the frame after the script.
-Frame ExpectDoneAndUndone(const std::string& script, const std::vector<int>& done, const std::vector<int>& undone) {
+Frame ExpectDoneAndUndone(const std::string& script, const std::vector<int>& done,
+                          const std::vector<int>& undone) {
   const auto r = RunEditor(kKnown + script + "wait 400\ndump done\n" + Edit(0) + "dump undone\n");
   EXPECT_EQ(r.status, 0) << r.message;
   if (r.status != 0) return {};
@@ -60,13 +62,15 @@ TEST(DrawTools, FreehandToolsOnAKnownTileAndUndo) {
        Known({{{1, 1}, 15}, {{2, 1}, 15}, {{1, 2}, 15}, {{2, 2}, 15}})},
       {"fill with the left colour", Press(kFill) + ClickCell(5, 5), allInk},
       {"fill with the right colour", Press(kFill) + ClickCell(5, 5, "right"), allWhite},
-      {"the picker gives the right colour, then the pen", Press(kDrop) + ClickCell(2, 1, "right") +
-                                                              "wait 300\n" + ClickCell(4, 4, "right"),
+      {"the picker gives the right colour, then the pen",
+       Press(kDrop) + ClickCell(2, 1, "right") + "wait 300\n" + ClickCell(4, 4, "right"),
        Known({{{4, 4}, kInk}})},
       // The pointer is held in x 35..300 here: the colour is taken from the preview.
-      {"replace one colour by one from the bar", Press(kReplace) + Click(138, 14) + "wait 300\n" + ClickBar(200),
+      {"replace one colour by one from the bar",
+       Press(kReplace) + Click(138, 14) + "wait 300\n" + ClickBar(200),
        Known({{{2, 1}, 200}, {{1, 2}, 200}})},
-      {"replace the blank colour", Press(kReplace) + ClickCell(9, 9) + "wait 300\n" + ClickBar(200), blanksReplaced},
+      {"replace the blank colour", Press(kReplace) + ClickCell(9, 9) + "wait 300\n" + ClickBar(200),
+       blanksReplaced},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -98,8 +102,8 @@ TEST(DrawTools, TheColourBarAndItsPages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto r =
-        RunEditor(c.choose + "wait 300\n" + ClickCell(1, 1) + ClickCell(2, 1, "right") + "wait 300\ndump after\n");
+    const auto r = RunEditor(c.choose + "wait 300\n" + ClickCell(1, 1) + ClickCell(2, 1, "right") +
+                             "wait 300\ndump after\n");
     ASSERT_EQ(r.status, 0) << r.message;
     const Frame f = Pixels(r, "after");
     EXPECT_EQ(TilePixel(f, 1, 1), c.left);
@@ -229,15 +233,16 @@ std::string TextForm(const ReplayResult& r, const std::string& dump) {
 
 TEST(DrawTools, APaletteSavedResetAndLoadedBack) {
   screen::replay::TempHome home(TILKA_SUITE_DIR);
-  const auto r = RunEditorIn(home.dir(), ClickBar(kInk) + "dump entry\nhold 50\n" + Click(302, 16) + "hold 200\n" +
-                                             kSave + TypeName("my.pal") + "dump saved\n" + kReset + Click(185, 88) +
-                                             "wait 300\ndump kept\n" + kReset + Click(135, 88) +
-                                             "wait 300\ndump reset\n" + kLoad + TypeName("my.pal") + "dump loaded\n");
+  const auto r =
+      RunEditorIn(home.dir(), ClickBar(kInk) + "dump entry\nhold 50\n" + Click(302, 16) + "hold 200\n" +
+                                  kSave + TypeName("my.pal") + "dump saved\n" + kReset + Click(185, 88) +
+                                  "wait 300\ndump kept\n" + kReset + Click(135, 88) +
+                                  "wait 300\ndump reset\n" + kLoad + TypeName("my.pal") + "dump loaded\n");
   ASSERT_EQ(r.status, 0) << r.message;
   EXPECT_NE(DacOf(r, "saved", kInk), DacOf(r, "entry", kInk));
   EXPECT_EQ(FileText(home.dir() / "my.pal"), TextForm(r, "saved"));
   EXPECT_EQ(r.dumps.at("kept"), r.dumps.at("saved"));  // No: nothing changed, the dialog gone
-  EXPECT_EQ(Dac(r, "reset"), Dac(r, "entry"));       // Yes: the suite's palette
+  EXPECT_EQ(Dac(r, "reset"), Dac(r, "entry"));         // Yes: the suite's palette
   EXPECT_EQ(Dac(r, "loaded"), Dac(r, "saved"));
   ExpectReadout(Pixels(r, "loaded"), DacOf(r, "saved", kInk));
 }

@@ -35,8 +35,8 @@ TEST_F(DrawViewTest, SizeStepsKeepThePictureAtItsTopLeftAndRegridIt) {
     int w, h;
     int keptW, keptH;  // the part of the picture still there; the rest is blank
   } cases[] = {
-      {"+", 17, 16, 16, 16}, {"-", 15, 16, 15, 16},     {"=", 16, 17, 16, 16},
-      {"_", 16, 15, 16, 15}, {"+ -", 16, 16, 16, 16},   {"- +", 16, 16, 15, 16},
+      {"+", 17, 16, 16, 16},   {"-", 15, 16, 15, 16},         {"=", 16, 17, 16, 16},
+      {"_", 16, 15, 16, 15},   {"+ -", 16, 16, 16, 16},       {"- +", 16, 16, 15, 16},
       {"_ =", 16, 16, 16, 15}, {"+ + = _ _", 18, 15, 16, 15},
   };
   for (const Case& c : cases) {
@@ -68,7 +68,8 @@ TEST_F(DrawViewTest, SizeStepsStopAt2And60) {
     const char* file;
     const char* keys;
     int w, h;
-  } cases[] = {{"max.til", "key +\nwait 200\nkey =\n", 60, 60}, {"min.til", "key -\nwait 200\nkey _\n", 2, 2}};
+  } cases[] = {{"max.til", "key +\nwait 200\nkey =\n", 60, 60},
+               {"min.til", "key -\nwait 200\nkey _\n", 2, 2}};
   for (const Case& c : cases) {
     auto r = Run(LoadTile(c.file) + "dump before\n" + c.keys + "wait 300\ndump after\n");
     EXPECT_EQ(files::Sizex, c.w) << c.file;
@@ -80,14 +81,16 @@ TEST_F(DrawViewTest, SizeStepsStopAt2And60) {
 TEST_F(DrawViewTest, ThePairButtonLoadsASecondImageAndTabSwitchesWithSizes) {
   PutTile("a.til", Pattern(20, 12, 1));
   PutTile("b.til", Pattern(9, 7, 2));
-  const std::string pairButton = "click 276 136\nwait 400\nhold 20\nclick 100 55\nwait 200\ntype b.til\nkey Enter\nwait 400\nhold 200\n";
+  const std::string pairButton =
+      "click 276 136\nwait 400\nhold 20\nclick 100 55\nwait 200\ntype b.til\nkey Enter\nwait 400\nhold 200\n";
   // A pair load that is cancelled, or fails, keeps both images and the number.
   Put("bad.til", "x");
   const std::string cancelled = "click 276 136\nwait 400\nkey Esc\nwait 400\n";
-  const std::string failed = "click 276 136\nwait 400\nhold 20\nclick 100 55\nwait 200\ntype bad.til\nkey Enter\n"
-                             "wait 400\nhold 200\nkey x\nwait 300\n";
-  auto r = Run("dump start\nkey Tab\nwait 200\ndump notab\n" + LoadTile("a.til") + pairButton + "dump second\n" +
-               cancelled + "dump cancelled\n" + failed + "dump failed\n" +
+  const std::string failed =
+      "click 276 136\nwait 400\nhold 20\nclick 100 55\nwait 200\ntype bad.til\nkey Enter\n"
+      "wait 400\nhold 200\nkey x\nwait 300\n";
+  auto r = Run("dump start\nkey Tab\nwait 200\ndump notab\n" + LoadTile("a.til") + pairButton +
+               "dump second\n" + cancelled + "dump cancelled\n" + failed + "dump failed\n" +
                "key Tab\nwait 200\ndump first\nkey Tab\nwait 200\ndump again\n");
   // With no other image yet Tab does nothing.
   EXPECT_TRUE(Pixels(r, "notab") == Pixels(r, "start"));
@@ -96,10 +99,8 @@ TEST_F(DrawViewTest, ThePairButtonLoadsASecondImageAndTabSwitchesWithSizes) {
     TileImage shown;
     const char* label;
   } cases[] = {
-      {"second", Pattern(9, 7, 2), "Image: 2"},
-      {"cancelled", Pattern(9, 7, 2), "Image: 2"},
-      {"failed", Pattern(9, 7, 2), "Image: 2"},
-      {"first", Pattern(20, 12, 1), "Image: 1"},
+      {"second", Pattern(9, 7, 2), "Image: 2"}, {"cancelled", Pattern(9, 7, 2), "Image: 2"},
+      {"failed", Pattern(9, 7, 2), "Image: 2"}, {"first", Pattern(20, 12, 1), "Image: 1"},
       {"again", Pattern(9, 7, 2), "Image: 2"},
   };
   for (const Case& c : cases) {
@@ -149,9 +150,9 @@ TEST_F(DrawViewTest, HelpMenuShowsAboutAndHelpAndRestoresTheScreen) {
   } cases[] = {{"restore", 18}, {"read help", 28}, {"about", 41}};
   for (const Case& c : cases) {
     // A cell drawn after the load: Restore keeps it.
-    auto r = Run(LoadTile("h.til") + "click 25 33 right\nwait 300\ndump before\nclick 290 5\nwait 300\nclick 250 " +
-                 std::to_string(c.itemY) +
-                 "\nwait 300\ndump shown\nkey x\nwait 300\ndump after\n");
+    auto r = Run(LoadTile("h.til") +
+                 "click 25 33 right\nwait 300\ndump before\nclick 290 5\nwait 300\nclick 250 " +
+                 std::to_string(c.itemY) + "\nwait 300\ndump shown\nkey x\nwait 300\ndump after\n");
     const Frame shown = Pixels(r, "shown");
     EXPECT_EQ(TilePixel(Pixels(r, "before"), 2, 2), 15);
     if (c.itemY == 41) {

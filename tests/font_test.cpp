@@ -135,8 +135,9 @@ TEST_F(GlyphsmithTest, NewFontClearsTheFontAndTheCursor) {
       {"New Font", "click 10 5\nwait 300\nclick 10 16\n"},
   };
   for (const Case& c : cases) {
-    auto r = Run(std::string(kIntoGlyphsmith) + "dump fresh\nkey Space\nkey Right\nkey Down\nkey Space\nkey 6\n" +
-                 c.keys + "wait 500\ndump new\n");
+    auto r =
+        Run(std::string(kIntoGlyphsmith) + "dump fresh\nkey Space\nkey Right\nkey Down\nkey Space\nkey 6\n" +
+            c.keys + "wait 500\ndump new\n");
     EXPECT_EQ(files::EditFont, files::FontData{}) << c.how;
     EXPECT_EQ(font::GlyphCode, 65) << c.how;
     EXPECT_EQ(font::GlyphCol, 0) << c.how;
@@ -183,8 +184,8 @@ TEST_F(GlyphsmithTest, ASaveThatCannotBeWrittenShowsTheBoxAndKeepsWhatWasThere) 
 
   // A full disk: the font saved over stays as it was.
   const std::string sample = FileText(home_.dir() / "sample.qbf");
-  auto full = Run(std::string(kIntoGlyphsmith) + "key Space\nkey S\nwait 300\n" + TypeInBrowser("sample.qbf") +
-                      "dump box\nkey x\nwait 100\n",
+  auto full = Run(std::string(kIntoGlyphsmith) + "key Space\nkey S\nwait 300\n" +
+                      TypeInBrowser("sample.qbf") + "dump box\nkey x\nwait 100\n",
                   100);
   EXPECT_EQ(At(Pixels(full, "box"), 61, 68), 27);
   EXPECT_EQ(FileText(home_.dir() / "sample.qbf"), sample);
@@ -192,7 +193,8 @@ TEST_F(GlyphsmithTest, ASaveThatCannotBeWrittenShowsTheBoxAndKeepsWhatWasThere) 
 }
 
 TEST_F(GlyphsmithTest, LoadingTheSampleFontShowsItsA) {
-  auto r = Run(std::string(kIntoGlyphsmith) + "key 6\nkey L\nwait 300\n" + ChooseInBrowser(0) + "dump loaded\n");
+  auto r =
+      Run(std::string(kIntoGlyphsmith) + "key 6\nkey L\nwait 300\n" + ChooseInBrowser(0) + "dump loaded\n");
   const std::string sample = FileText(home_.dir() / "sample.qbf");
   ASSERT_EQ(sample.size(), 732u);
   EXPECT_TRUE(std::equal(sample.begin(), sample.end(), files::EditFont.begin()));
@@ -215,7 +217,8 @@ TEST_F(GlyphsmithTest, FontFilesThatAreShortOrMissingLeaveTheFontAsItWas) {
   std::ofstream(home_.dir() / "long.qbf", std::ios::binary)
       << std::string(732, char(0x11)) << std::string(50, 'z');
   // Rows in name order: long.qbf, sample.qbf, short.qbf, tilka.qbf.
-  Run(std::string(kIntoGlyphsmith) + "key Space\nkey L\nwait 300\n" + ChooseInBrowser(2) + "key x\nwait 200\n");
+  Run(std::string(kIntoGlyphsmith) + "key Space\nkey L\nwait 300\n" + ChooseInBrowser(2) +
+      "key x\nwait 200\n");
   EXPECT_EQ(files::EditFont[264], 1);
   EXPECT_EQ(files::EditFont[0], 0);
   Run(std::string(kIntoGlyphsmith) + "key L\nwait 300\n" + ChooseInBrowser(0));
@@ -270,8 +273,9 @@ TEST_F(GlyphsmithTest, ThreeWaysOutBackToTheDesktop) {
       {"Exit Font", "click 10 5\nwait 300\nclick 10 60\n"},
       {"released away from the label", "drag 10 5 100 100\n"},
       // The browser entered the sample tiles' directory and was cancelled there.
-      {"Esc away from the start-up directory", "key L\nwait 300\nhold 300\nclick 200 64\nwait 300\nkey Esc\n"
-                                                "wait 300\nkey Esc\n"},
+      {"Esc away from the start-up directory",
+       "key L\nwait 300\nhold 300\nclick 200 64\nwait 300\nkey Esc\n"
+       "wait 300\nkey Esc\n"},
   };
   for (const Case& c : cases) {
     auto r = Run(std::string("key Enter\nwait 300\ndump desktop\n") + "click 10 5\nclick 10 25\nwait 500\n" +

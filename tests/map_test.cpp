@@ -49,7 +49,9 @@ const std::string kSampleLoaded = kAutoLoaded + "key L\nwait 300\n" + ChooseInBr
 
 // The dialog's three answers.
 std::string Answers(const std::string& dir, const std::string& size, const std::string& ext) {
-  const auto field = [](const std::string& text) { return (text.empty() ? "" : "type " + text + "\n") + "key Enter\n"; };
+  const auto field = [](const std::string& text) {
+    return (text.empty() ? "" : "type " + text + "\n") + "key Enter\n";
+  };
   return field(dir) + field(size) + field(ext) + "wait 500\n";
 }
 
@@ -145,7 +147,8 @@ TEST_F(MapMakerTest, TilesLoadInLowerCaseNameOrderAndOddFilesAreSkipped) {
 }
 
 TEST_F(MapMakerTest, TilesUpToTheLargestSizeLoad) {
-  TileHome("\"big\",60,\"*.til\"\r\n", "big", {{"a.til", SolidTile(5, 60, 60)}, {"b.til", SolidTile(6, 60, 60)}});
+  TileHome("\"big\",60,\"*.til\"\r\n", "big",
+           {{"a.til", SolidTile(5, 60, 60)}, {"b.til", SolidTile(6, 60, 60)}});
   auto r = Run(kAutoLoaded + "key Space\ndump map\n");
   EXPECT_EQ(map::TileCount, 2);
   EXPECT_EQ(files::Mapx, 4);  // 307 / 60 - 1 columns, 180 / 60 - 1 rows
@@ -174,16 +177,17 @@ TEST_F(MapMakerTest, TheDialogWritesTheSettingsToTheFileThatWasRead) {
     fs::create_directory(home.dir() / "t2");
     fs::copy_file(home.dir() / "tiles" / "rock.til", home.dir() / "t2" / "rock.til");
     UseCodeFontIn(home.dir());
-    auto r = screen::replay::RunReplay(std::string(kIntoMapMaker) + c.reach + "dump dialog\n" +
-                                           Answers("t2", "16", "til") + "dump map\n",
-                                       home.dir(), {}, {.writeFiles = false});
+    auto r = screen::replay::RunReplay(
+        std::string(kIntoMapMaker) + c.reach + "dump dialog\n" + Answers("t2", "16", "til") + "dump map\n",
+        home.dir(), {}, {.writeFiles = false});
     ASSERT_EQ(r.status, 0) << r.message;
     const Frame d = Pixels(r, "dialog");
     EXPECT_EQ(Centred(d, "Leave Blank to Cancel", 55, 1), "Leave Blank to Cancel") << c.existing;
     EXPECT_EQ(ReadCodeText(d, 43, 65, 4), "Directory:");
     EXPECT_EQ(FileText(file), "\"t2\",16,\"*.til\"\r\n") << c.existing;
     std::size_t infs = 0;
-    for (const auto& e : fs::directory_iterator(home.dir())) infs += e.path().extension() == ".inf" || e.path().extension() == ".INF";
+    for (const auto& e : fs::directory_iterator(home.dir()))
+      infs += e.path().extension() == ".inf" || e.path().extension() == ".INF";
     EXPECT_EQ(infs, 1u) << c.existing;
     EXPECT_EQ(map::TileCount, 1) << c.existing;
     EXPECT_EQ(At(Pixels(r, "map"), 11, 11), 24);
@@ -204,8 +208,8 @@ TEST_F(MapMakerTest, CancellingTheDialogGoesBackToTheDesktopAndKeepsTheFile) {
       {"no extension", "type tiles\nkey Enter\ntype 16\nkey Enter\nkey Enter\n"},
   };
   for (const Case& c : cases) {
-    auto r = Run(std::string("key Enter\nwait 300\ndump desktop\nclick 10 5\nclick 10 35\nwait 800\n") + c.answers +
-                 "wait 800\ndump back\n");
+    auto r = Run(std::string("key Enter\nwait 300\ndump desktop\nclick 10 5\nclick 10 35\nwait 800\n") +
+                 c.answers + "wait 800\ndump back\n");
     EXPECT_EQ(Pixels(r, "back"), Pixels(r, "desktop")) << c.why;
     EXPECT_EQ(FileText(home_.dir() / "MapMaker.inf"), "!old") << c.why;
   }
@@ -213,13 +217,14 @@ TEST_F(MapMakerTest, CancellingTheDialogGoesBackToTheDesktopAndKeepsTheFile) {
 
 TEST_F(MapMakerTest, DamagedSettingsShowTheBoxAndOpenTheDialog) {
   const std::string cases[] = {
-      "\"tiles\",x,\"*.til\"\r\n", "\"tiles\",0,\"*.til\"\r\n", "\"tiles\",61,\"*.til\"\r\n", "\"tiles\"\r\n",
-      "\"tiles\",16\r\n",          std::string("\xFD\x01\x00\x7F\x80", 5),
+      "\"tiles\",x,\"*.til\"\r\n",  "\"tiles\",0,\"*.til\"\r\n",
+      "\"tiles\",61,\"*.til\"\r\n", "\"tiles\"\r\n",
+      "\"tiles\",16\r\n",           std::string("\xFD\x01\x00\x7F\x80", 5),
   };
   for (const std::string& c : cases) {
     WriteBytes(home_.dir() / "MapMaker.inf", c);
-    auto r = Run(std::string(kIntoMapMaker) + "key Enter\nwait 300\ndump box\nkey x\nwait 300\ndump dialog\n" +
-                 "key Enter\nwait 500\n");
+    auto r = Run(std::string(kIntoMapMaker) +
+                 "key Enter\nwait 300\ndump box\nkey x\nwait 300\ndump dialog\n" + "key Enter\nwait 500\n");
     EXPECT_EQ(Centred(Pixels(r, "box"), "+!Bad File Type", 73, 250, -1), "!Bad File Type") << c;
     EXPECT_EQ(ReadCodeText(Pixels(r, "dialog"), 43, 65, 4), "Directory:") << c;
     EXPECT_EQ(FileText(home_.dir() / "MapMaker.inf"), c);
@@ -238,8 +243,9 @@ TEST_F(MapMakerTest, AMissingDirectoryLoadsTheHomesTilesAndNoTilesGoesBack) {
   EXPECT_EQ(At(Pixels(r, "map"), 11, 11), 24);
 
   TileHome("\"empty\",16,\"*.til\"\r\n", "empty", {{"a.pic", SolidTile(3)}});
-  auto none = Run("key Enter\nwait 300\ndump desktop\nclick 10 5\nclick 10 35\nwait 800\nkey Enter\nwait 500\n"
-                  "dump box\nkey x\nwait 800\ndump back\n");
+  auto none =
+      Run("key Enter\nwait 300\ndump desktop\nclick 10 5\nclick 10 35\nwait 800\nkey Enter\nwait 500\n"
+          "dump box\nkey x\nwait 800\ndump back\n");
   EXPECT_EQ(Centred(Pixels(none, "box"), "+No Tiles Found", 73, 250, -1), "No Tiles Found");
   EXPECT_EQ(Pixels(none, "back"), Pixels(none, "desktop"));
 }
@@ -270,15 +276,16 @@ TEST_F(MapMakerTest, ArrowsStayInTheViewAndTheScrollKeysStopAtTheMapsEdges) {
     const Frame f = Pixels(r, "view");
     for (int vr = 0; vr < 10; ++vr)
       for (int vc = 0; vc < 18; ++vc)
-        ASSERT_TRUE(ShowsTile(f, vc, vr, files::MapCell(c.left + vc + 1, c.top + vr + 1))) << c.keys << vc << vr;
+        ASSERT_TRUE(ShowsTile(f, vc, vr, files::MapCell(c.left + vc + 1, c.top + vr + 1)))
+            << c.keys << vc << vr;
   }
 }
 
 TEST_F(MapMakerTest, SpacePaintModeUAndFPutTheCurrentTile) {
   // The picker: Right three times and Enter chooses tile 3 (flowers).
   const std::string pick3 = "key Enter\nwait 300\n" + Keys("Right", 3) + "key Enter\nwait 300\n";
-  auto r = Run(kAutoLoaded + pick3 + "key Space\n" + Keys("Down", 1) + "key Tab\n" + Keys("Right", 2) + "key Tab\n" +
-               Keys("Right", 1) + "dump painted\n");
+  auto r = Run(kAutoLoaded + pick3 + "key Space\n" + Keys("Down", 1) + "key Tab\n" + Keys("Right", 2) +
+               "key Tab\n" + Keys("Right", 1) + "dump painted\n");
   EXPECT_EQ(map::CurrentTile, 3);
   EXPECT_EQ(map::PaintMode, 0);
   std::vector<std::int16_t> want(180, 0);
@@ -343,8 +350,8 @@ TEST_F(MapMakerTest, APickerOfManyTilesShowsThemAPageAtATime) {
 TEST_F(MapMakerTest, BlockCopyRepeatsCellsAndStopsAtTheMapsEdge) {
   const std::string load = kSampleLoaded;
   // Marks (2, 2), (3, 3) and (5, 2): (2, 2) goes to (5, 2) and (3, 3) to (6, 3).
-  Run(load + "key g\n" + Keys("Right", 1) + Keys("Down", 1) + "key Space\n" + Keys("Right", 1) + Keys("Down", 1) +
-      "key Space\n" + Keys("Right", 2) + Keys("Up", 1) + "key Space\nwait 300\n");
+  Run(load + "key g\n" + Keys("Right", 1) + Keys("Down", 1) + "key Space\n" + Keys("Right", 1) +
+      Keys("Down", 1) + "key Space\n" + Keys("Right", 2) + Keys("Up", 1) + "key Space\nwait 300\n");
   const files::MapData sample = files::ParseMapFile(FileText(home_.dir() / "tiles" / "sample.map")).map;
   const auto cell = [&](int x, int y) { return sample.cells[std::size_t((x - 1) * 12 + y - 1)]; };
   std::vector<std::int16_t> want = sample.cells;
@@ -376,8 +383,9 @@ TEST_F(MapMakerTest, ResizeKeepsTheCellsInsideBothSizes) {
       {"type 1000\nkey Enter\ntype 5\nkey Enter\n", 100, 5, 20, 5},  // three digits at most
   };
   for (const Case& c : cases) {
-    auto r = Run(kSampleLoaded + Keys("6", 2) + Keys("Right", 10) + Keys("Down", 5) + "key R\nwait 300\n" +
-                 c.answers + "wait 300\ndump resized\n" + Keys("Right", 30) + Keys("Down", 30) + "key Space\n");
+    auto r =
+        Run(kSampleLoaded + Keys("6", 2) + Keys("Right", 10) + Keys("Down", 5) + "key R\nwait 300\n" +
+            c.answers + "wait 300\ndump resized\n" + Keys("Right", 30) + Keys("Down", 30) + "key Space\n");
     EXPECT_EQ(files::Mapx, c.x) << c.answers;
     EXPECT_EQ(files::Mapy, c.y) << c.answers;
     for (int x = 1; x <= c.x; ++x)
@@ -390,13 +398,15 @@ TEST_F(MapMakerTest, ResizeKeepsTheCellsInsideBothSizes) {
       }
     EXPECT_EQ(map::CursorCol, c.putX) << c.answers;
     EXPECT_EQ(map::CursorRow, c.putY) << c.answers;
-    const std::string status = "MapFile:   Map Size:" + shell::NumberText(c.x) + " x " + shell::NumberText(c.y);
+    const std::string status =
+        "MapFile:   Map Size:" + shell::NumberText(c.x) + " x " + shell::NumberText(c.y);
     if (c.x != 20) {
       EXPECT_EQ(Centred(Pixels(r, "resized"), status, 2, 1), status);
     }
   }
   // A 5 x 5 map in the view: the cells beyond its edge are not tile 0.
-  auto r = Run(kSampleLoaded + "key R\nwait 300\ntype 5\nkey Enter\ntype 5\nkey Enter\nwait 300\ndump small\n");
+  auto r =
+      Run(kSampleLoaded + "key R\nwait 300\ntype 5\nkey Enter\ntype 5\nkey Enter\nwait 300\ndump small\n");
   EXPECT_FALSE(ShowsTile(Pixels(r, "small"), 6, 6, 0));
   EXPECT_TRUE(ShowsTile(Pixels(r, "small"), 4, 4, files::MapCell(5, 5)));
 }
@@ -406,7 +416,8 @@ TEST_F(MapMakerTest, AMapIsSavedAsTextAndLoadsBack) {
   auto r = Run(kAutoLoaded + "key R\nwait 300\ntype 2\nkey Enter\ntype 3\nkey Enter\nwait 300\n" + pick2 +
                "key Space\n" + Keys("Right", 1) + Keys("Down", 2) + "key Space\nkey S\nwait 300\n" +
                TypeInBrowser("mine.map") + "dump saved\n");
-  EXPECT_EQ(FileText(home_.dir() / "tiles" / "mine.map"), " 2             3 \r\n 2 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 2 \r\n");
+  EXPECT_EQ(FileText(home_.dir() / "tiles" / "mine.map"),
+            " 2             3 \r\n 2 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 2 \r\n");
   EXPECT_EQ(Centred(Pixels(r, "saved"), "MapFile: mine.map  Map Size: 2 x  3", 2, 1),
             "MapFile: mine.map  Map Size: 2 x  3");
 
@@ -422,8 +433,8 @@ TEST_F(MapMakerTest, AMapIsSavedAsTextAndLoadsBack) {
   EXPECT_TRUE(ShowsTile(f, 1, 1, 0));
 
   // The sample map through the Map menu's items, then saved under a new name.
-  Run(kAutoLoaded + "click 10 5\nwait 300\nclick 10 28\nwait 300\n" + ChooseInBrowser(1) + "click 10 5\nwait 300\n" +
-      "click 10 38\nwait 300\n" + TypeInBrowser("copy.map"));
+  Run(kAutoLoaded + "click 10 5\nwait 300\nclick 10 28\nwait 300\n" + ChooseInBrowser(1) +
+      "click 10 5\nwait 300\n" + "click 10 38\nwait 300\n" + TypeInBrowser("copy.map"));
   EXPECT_EQ(FileText(home_.dir() / "tiles" / "copy.map"), FileText(home_.dir() / "tiles" / "sample.map"));
 }
 
@@ -461,8 +472,8 @@ TEST_F(MapMakerTest, BadMapFilesShowTheBoxAndLeaveTheMapAsItWas) {
   };
   for (const std::string& c : cases) {
     WriteBytes(home_.dir() / "tiles" / "zbad.map", c);
-    auto r = Run(kSampleLoaded + "dump before\nkey L\nwait 300\n" + ChooseInBrowser(1) + "dump box\nkey x\nwait 300\n" +
-                 "dump after\n");
+    auto r = Run(kSampleLoaded + "dump before\nkey L\nwait 300\n" + ChooseInBrowser(1) +
+                 "dump box\nkey x\nwait 300\n" + "dump after\n");
     EXPECT_EQ(Centred(Pixels(r, "box"), "-File Not Found", 73, 243, 1), "File Not Found") << c;
     EXPECT_EQ(files::Mapx, 20) << c;
     EXPECT_EQ(files::Mapy, 12) << c;
@@ -474,14 +485,16 @@ TEST_F(MapMakerTest, BadMapFilesShowTheBoxAndLeaveTheMapAsItWas) {
 TEST_F(MapMakerTest, SavesThatCannotBeWrittenShowTheBoxAndKeepWhatWasThere) {
   fs::create_directory(home_.dir() / "tiles" / "taken.map");
   WriteBytes(home_.dir() / "tiles" / "taken.map" / "inside", "keep");
-  auto r = Run(kAutoLoaded + "key S\nwait 300\n" + TypeInBrowser("taken.map") + "dump box\nkey x\nwait 300\n");
+  auto r =
+      Run(kAutoLoaded + "key S\nwait 300\n" + TypeInBrowser("taken.map") + "dump box\nkey x\nwait 300\n");
   EXPECT_EQ(At(Pixels(r, "box"), 61, 68), 27);
   EXPECT_EQ(FileText(home_.dir() / "tiles" / "taken.map" / "inside"), "keep");
 
   // Settings that cannot be written: the box, then the editor with the answers given.
   fs::remove(home_.dir() / "MapMaker.inf");
   fs::create_directory(home_.dir() / "MapMaker.inf");
-  auto s = Run(std::string(kIntoMapMaker) + Answers("tiles", "16", "til") + "dump box\nkey x\nwait 500\ndump map\n");
+  auto s = Run(std::string(kIntoMapMaker) + Answers("tiles", "16", "til") +
+               "dump box\nkey x\nwait 500\ndump map\n");
   EXPECT_EQ(At(Pixels(s, "box"), 61, 68), 27);
   EXPECT_TRUE(fs::is_directory(home_.dir() / "MapMaker.inf"));
   EXPECT_EQ(map::TileCount, 12);
@@ -498,10 +511,11 @@ TEST_F(MapMakerTest, SavesOnAFullDiskKeepTheOldFiles) {
   };
   const auto home = names(home_.dir()), tiles = names(home_.dir() / "tiles");
   // The dialog's settings, then the sample map changed in its first cell and saved over.
-  auto r = Run(std::string(kIntoMapMaker) + Answers("tiles", "16", "til") + "dump settings\nkey x\nwait 500\n" +
-                   "key L\nwait 300\n" + ChooseInBrowser(0) + "key Space\nkey S\nwait 300\n" +
-                   TypeInBrowser("sample.map") + "dump map\nkey x\nwait 300\n",
-               0, 8);
+  auto r =
+      Run(std::string(kIntoMapMaker) + Answers("tiles", "16", "til") + "dump settings\nkey x\nwait 500\n" +
+              "key L\nwait 300\n" + ChooseInBrowser(0) + "key Space\nkey S\nwait 300\n" +
+              TypeInBrowser("sample.map") + "dump map\nkey x\nwait 300\n",
+          0, 8);
   EXPECT_EQ(At(Pixels(r, "settings"), 61, 68), 27);
   EXPECT_EQ(At(Pixels(r, "map"), 61, 68), 27);
   EXPECT_EQ(files::MapCell(1, 1), 0);
@@ -512,14 +526,16 @@ TEST_F(MapMakerTest, SavesOnAFullDiskKeepTheOldFiles) {
 }
 
 TEST_F(MapMakerTest, NewMapAndThePreview) {
-  auto r = Run(kSampleLoaded + "dump before\nclick 10 5\nwait 300\nclick 10 48\nwait 300\ndump preview\nkey x\nwait 300\n" +
+  auto r = Run(kSampleLoaded +
+               "dump before\nclick 10 5\nwait 300\nclick 10 48\nwait 300\ndump preview\nkey x\nwait 300\n" +
                "dump after\nclick 10 5\nwait 300\nclick 10 18\nwait 300\n");
   const Frame p = Pixels(r, "preview");
   EXPECT_EQ(At(p, 135, 89), 27);  // the panel (135, 89)-(165, 111)
   EXPECT_EQ(At(p, 165, 111), 21);
   const files::MapData sample = files::ParseMapFile(FileText(home_.dir() / "tiles" / "sample.map")).map;
   for (int x = 1; x <= 20; ++x)
-    for (int y = 1; y <= 12; ++y) ASSERT_EQ(At(p, 140 + x, 94 + y), sample.cells[std::size_t((x - 1) * 12 + y - 1)]);
+    for (int y = 1; y <= 12; ++y)
+      ASSERT_EQ(At(p, 140 + x, 94 + y), sample.cells[std::size_t((x - 1) * 12 + y - 1)]);
   EXPECT_EQ(Pixels(r, "after"), Pixels(r, "before"));
   EXPECT_EQ(files::Mapx, 20);
   EXPECT_EQ(files::Mapy, 12);
@@ -552,8 +568,9 @@ TEST_F(MapMakerTest, EveryWayOutGoesBackToTheDesktopAndItsPalette) {
       {"released away from the label", "drag 10 5 100 100\n"},
   };
   for (const Case& c : cases) {
-    auto r = Run("key Enter\nwait 300\ndump desktop\nclick 10 5\nclick 10 35\nwait 800\nkey Enter\nwait 500\n" + c.keys +
-                 "wait 800\ndump back\n");
+    auto r =
+        Run("key Enter\nwait 300\ndump desktop\nclick 10 5\nclick 10 35\nwait 800\nkey Enter\nwait 500\n" +
+            c.keys + "wait 800\ndump back\n");
     EXPECT_EQ(Pixels(r, "back"), Pixels(r, "desktop")) << c.how;
     EXPECT_EQ(r.dumps.at("back"), r.dumps.at("desktop")) << c.how;
     if (r.dumps.count("red")) {

@@ -1,7 +1,8 @@
 // menus_test.cpp -- menu texts and the geometry of the drop-downs.
+#include "shell/menus.h"
+
 #include <gtest/gtest.h>
 
-#include "shell/menus.h"
 #include "shell/panels.h"
 #include "shell/screen/screen.h"
 #include "tests/fixture.h"
@@ -29,10 +30,10 @@ TEST_F(MenusTest, DropDownGeometry) {
     int labelX1, labelX2;
     int lastTextY;
   } cases[] = {
-      {1, 3, 6, 3, 67, 3, 42, 58},        // Window
-      {2, 56, 7, 56, 77, 56, 101, 68},    // Utility
+      {1, 3, 6, 3, 67, 3, 42, 58},          // Window
+      {2, 56, 7, 56, 77, 56, 101, 68},      // Utility
       {10, 285, 4, 234, 45, 285, 312, 35},  // Help of the main screen
-      {8, 130, 5, 130, 92, 130, 163, 0},  // Image: 7 items from 85 characters
+      {8, 130, 5, 130, 92, 130, 163, 0},    // Image: 7 items from 85 characters
   };
   for (const Case& c : cases) {
     screen::ClearScreen();

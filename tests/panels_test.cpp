@@ -1,8 +1,9 @@
 // panels_test.cpp -- panels, the saved rectangle, zoom and pauses.
+#include "shell/panels.h"
+
 #include <gtest/gtest.h>
 
 #include "shell/menus.h"
-#include "shell/panels.h"
 #include "shell/screen/screen.h"
 #include "tests/fixture.h"
 

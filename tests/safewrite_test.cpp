@@ -1,6 +1,7 @@
 // safewrite_test.cpp -- a failed write leaves the old file as it was.
-#include <gtest/gtest.h>
+#include "files/safewrite.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +9,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "files/safewrite.h"
 #include "shell/screen/replay.h"
 #include "tests/fixture.h"
 
@@ -26,7 +26,8 @@ TEST(WriteFileReplacing, ReplacesWholeAndKeepsPermissions) {
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   ASSERT_TRUE(files::WriteFileReplacing(target.string(), "short"));
   EXPECT_EQ(FileText(target), "short");
-  EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(fs::status(target).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(std::distance(fs::directory_iterator(home.dir()), fs::directory_iterator()), 1);
 }
 

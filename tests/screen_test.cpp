@@ -1,8 +1,9 @@
 // screen_test.cpp -- the drawing, block and input services.
+#include "shell/screen/screen.h"
+
 #include <gtest/gtest.h>
 
 #include "shell/screen/backend.h"
-#include "shell/screen/screen.h"
 #include "tests/fixture.h"
 
 namespace tilka::test {

@@ -44,7 +44,8 @@ TEST(WholeSuite, WelcomeBoxThenTheDesktop) {
   EXPECT_EQ(At(desk, 0, 0), 27);  // the bar panel
   EXPECT_EQ(At(desk, 315, 10), 21);
   for (int y = 11; y < 195; y += 7)
-    for (int x = 0; x < 315; x += 5) ASSERT_TRUE(At(desk, x, y) >= 129 && At(desk, x, y) <= 133) << x << "," << y;
+    for (int x = 0; x < 315; x += 5)
+      ASSERT_TRUE(At(desk, x, y) >= 129 && At(desk, x, y) <= 133) << x << "," << y;
   for (int y = 0; y < 200; ++y) ASSERT_EQ(At(desk, 317, y), 0);
   for (int x = 0; x < 320; ++x) ASSERT_EQ(At(desk, x, 197), 0);
   EXPECT_EQ(At(desk, 15, 11), At(desk, 0, 11));  // the tile repeats every 15 pixels
@@ -53,20 +54,20 @@ TEST(WholeSuite, WelcomeBoxThenTheDesktop) {
 
 TEST(WholeSuite, WindowMenuOpensHighlightsAndClosesAgain) {
   auto r = RunScript(std::string(kToDesktop) +
-               "dump desktop\n"
-               "click 10 5\n"
-               "dump open\n"
-               "move 10 23\n"
-               "dump at23\n"
-               "move 10 25\n"
-               "dump at25\n"
-               "move 200 120\n"
-               "dump closed\n");
+                     "dump desktop\n"
+                     "click 10 5\n"
+                     "dump open\n"
+                     "move 10 23\n"
+                     "dump at23\n"
+                     "move 10 25\n"
+                     "dump at25\n"
+                     "move 200 120\n"
+                     "dump closed\n");
   ASSERT_EQ(r.status, 0) << r.message;
   const Frame open = Pixels(r, "open");
   EXPECT_EQ(At(open, 3, 10), 27);
   EXPECT_EQ(At(open, 81, 67), 21);
-  EXPECT_EQ(At(open, 3, 1), 21);  // the label pressed
+  EXPECT_EQ(At(open, 3, 1), 21);    // the label pressed
   EXPECT_EQ(At(open, 4, 14), 227);  // the pointer is put on the first item
   EXPECT_EQ(At(open, 80, 22), 227);
   const Frame at23 = Pixels(r, "at23");
@@ -80,13 +81,13 @@ TEST(WholeSuite, WindowMenuOpensHighlightsAndClosesAgain) {
 
 TEST(WholeSuite, ClicksBesideTheLabelsOpenNothing) {
   auto r = RunScript(std::string(kToDesktop) +
-               "dump desktop\n"
-               "click 50 5\n"
-               "dump gap\n"
-               "click 200 5\n"
-               "dump middle\n"
-               "click 300 5\n"
-               "dump help\n");
+                     "dump desktop\n"
+                     "click 50 5\n"
+                     "dump gap\n"
+                     "click 200 5\n"
+                     "dump middle\n"
+                     "click 300 5\n"
+                     "dump help\n");
   ASSERT_EQ(r.status, 0) << r.message;
   EXPECT_EQ(Pixels(r, "gap"), Pixels(r, "desktop"));
   EXPECT_EQ(Pixels(r, "middle"), Pixels(r, "desktop"));
@@ -109,14 +110,14 @@ TEST(WholeSuite, UtilityMenuGeometry) {
 
 TEST(WholeSuite, ReelcrafterShowsThePlaceholderAndComesBack) {
   auto r = RunScript(std::string(kToDesktop) +
-               "dump desktop\n"
-               "click 10 5\n"
-               "click 10 45\n"
-               "wait 200\n"
-               "dump placeholder\n"
-               "key x\n"
-               "wait 300\n"
-               "dump back\n");
+                     "dump desktop\n"
+                     "click 10 5\n"
+                     "click 10 45\n"
+                     "wait 200\n"
+                     "dump placeholder\n"
+                     "key x\n"
+                     "wait 300\n"
+                     "dump back\n");
   ASSERT_EQ(r.status, 0) << r.message;
   const Frame p = Pixels(r, "placeholder");
   EXPECT_EQ(At(p, 60, 80), 27);

@@ -1,9 +1,10 @@
 // text_test.cpp -- captions in the bitmap font: centring, prefixes, gradients.
+#include "shell/text.h"
+
 #include <gtest/gtest.h>
 
 #include "files/fontfile.h"
 #include "shell/screen/screen.h"
-#include "shell/text.h"
 #include "tests/fixture.h"
 
 namespace tilka::test {

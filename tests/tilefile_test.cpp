@@ -250,9 +250,11 @@ TEST(TileFile, TileOfBlockPutsTheBlockAtTheTopLeftOfABlankTile) {
   const auto words = files::ImageToBlock(Pattern(3, 2));
   const TileImage t = files::TileOfBlock(words, 4, 3, 16);
   for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(t.At(x, y), x < 3 && y < 2 ? Pattern(3, 2).At(x, y) : 16) << x << "," << y;
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(t.At(x, y), x < 3 && y < 2 ? Pattern(3, 2).At(x, y) : 16) << x << "," << y;
   // A smaller tile cuts the block; a header beyond the words leaves the rest blank.
-  EXPECT_EQ(files::TileOfBlock(words, 2, 1, 16).pixels, (std::vector<std::uint8_t>{Pattern(3, 2).At(0, 0), Pattern(3, 2).At(1, 0)}));
+  EXPECT_EQ(files::TileOfBlock(words, 2, 1, 16).pixels,
+            (std::vector<std::uint8_t>{Pattern(3, 2).At(0, 0), Pattern(3, 2).At(1, 0)}));
   EXPECT_EQ(files::TileOfBlock({16, 9, 0x0302}, 2, 2, 16).pixels, (std::vector<std::uint8_t>{2, 3, 16, 16}));
 }
 
@@ -276,7 +278,8 @@ TEST(TileFile, RandomAndTruncatedBytesNeverCrash) {
       const auto m = files::MeasurePictureTile(p.words);
       EXPECT_LE(m.width, 79);
       EXPECT_LE(m.height, 74);
-      EXPECT_EQ(files::TileOfBlock(p.words, m.width, m.height, 16).pixels.size(), std::size_t(m.width * m.height));
+      EXPECT_EQ(files::TileOfBlock(p.words, m.width, m.height, 16).pixels.size(),
+                std::size_t(m.width * m.height));
     }
     const auto pi = files::ReadPictureImage(b);
     if (pi.error == TileError::None) {

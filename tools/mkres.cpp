@@ -361,7 +361,8 @@ std::string PaletteSource(const std::array<Rgb, 256>& palette) {
       << "extern const std::array<std::array<std::uint8_t, 3>, 256> kSuitePalette;\n"
       << "const std::array<std::array<std::uint8_t, 3>, 256> kSuitePalette = {{\n";
   for (std::size_t i = 0; i < palette.size(); ++i)
-    out << "    {" << palette[i][0] << ", " << palette[i][1] << ", " << palette[i][2] << "},  // " << i << "\n";
+    out << "    {" << palette[i][0] << ", " << palette[i][1] << ", " << palette[i][2] << "},  // " << i
+        << "\n";
   out << "}};\n\n}  // namespace tilka::files\n";
   return out.str();
 }

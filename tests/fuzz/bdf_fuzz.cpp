@@ -7,6 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tilka;
   convert::Result result;
-  fuzz::ReadOrRefuse([&] { convert::ReadFont("in.bdf", fuzz::Bytes(data, size), convert::Kind::Bdf, result); });
+  fuzz::ReadOrRefuse(
+      [&] { convert::ReadFont("in.bdf", fuzz::Bytes(data, size), convert::Kind::Bdf, result); });
   return 0;
 }

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(whole.has_value() != binary, "binary sources get no code");
     if (!whole) continue;
     fuzz::Check(std::string_view(*whole).substr(0, size) == old, "the old bytes come first, unchanged");
-    const std::string_view tail = std::string_view(*whole).substr(whole->size() - code->lines.back().size() - 2);
+    const std::string_view tail =
+        std::string_view(*whole).substr(whole->size() - code->lines.back().size() - 2);
     fuzz::Check(tail.substr(0, tail.size() - 2) == code->lines.back() && tail.ends_with("\r\n"),
                 "the code ends with its last line and a line end");
   }

@@ -18,12 +18,12 @@ struct Pair {
   int tile;  // --tile side, 0 for none
 };
 constexpr Pair kPairs[] = {
-    {Kind::Tile, Kind::Png, 0},    {Kind::Sheet, Kind::Png, 0},  {Kind::Screen, Kind::Png, 0},
-    {Kind::Png, Kind::Tile, 0},    {Kind::Png, Kind::Tile, 8},   {Kind::Png, Kind::Sheet, 0},
+    {Kind::Tile, Kind::Png, 0},    {Kind::Sheet, Kind::Png, 0},   {Kind::Screen, Kind::Png, 0},
+    {Kind::Png, Kind::Tile, 0},    {Kind::Png, Kind::Tile, 8},    {Kind::Png, Kind::Sheet, 0},
     {Kind::Png, Kind::Palette, 0}, {Kind::Palette, Kind::Gpl, 0}, {Kind::Gpl, Kind::Palette, 0},
-    {Kind::Jasc, Kind::Hex, 0},    {Kind::Hex, Kind::Jasc, 0},   {Kind::Map, Kind::Csv, 0},
-    {Kind::Tmx, Kind::Map, 0},     {Kind::Csv, Kind::Map, 0},    {Kind::Font, Kind::Bdf, 0},
-    {Kind::Bdf, Kind::Font, 0},    {Kind::Png, Kind::Font, 0},   {Kind::Tile, Kind::Tile, 0},
+    {Kind::Jasc, Kind::Hex, 0},    {Kind::Hex, Kind::Jasc, 0},    {Kind::Map, Kind::Csv, 0},
+    {Kind::Tmx, Kind::Map, 0},     {Kind::Csv, Kind::Map, 0},     {Kind::Font, Kind::Bdf, 0},
+    {Kind::Bdf, Kind::Font, 0},    {Kind::Png, Kind::Font, 0},    {Kind::Tile, Kind::Tile, 0},
 };
 
 }  // namespace

@@ -12,11 +12,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   files::EditFont.fill(0xA5);
   files::LoadEditFont(fuzz::InputFile(data, size));
   if (size >= files::kFontBytes) {
-    fuzz::Check(std::equal(files::EditFont.begin(), files::EditFont.end(), data), "a whole font is read as it stands");
+    fuzz::Check(std::equal(files::EditFont.begin(), files::EditFont.end(), data),
+                "a whole font is read as it stands");
     fuzz::Check(shell::MenuState == 0, "a whole font is no error");
   } else {
-    fuzz::Check(std::all_of(files::EditFont.begin(), files::EditFont.end(), [](std::uint8_t b) { return b == 0xA5; }),
-                "a short font leaves the edited one as it was");
+    fuzz::Check(
+        std::all_of(files::EditFont.begin(), files::EditFont.end(), [](std::uint8_t b) { return b == 0xA5; }),
+        "a short font leaves the edited one as it was");
     fuzz::Check(shell::MenuState == 1, "a short font shows the error box");
   }
   return 0;

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (auto& e : files::PalArray) e.fill(0);
   files::LoadPalette(fuzz::InputFile(data, size));
   for (const screen::Rgb& e : screen::Dac())
-    fuzz::Check(e.r >= 0 && e.r <= 63 && e.g >= 0 && e.g <= 63 && e.b >= 0 && e.b <= 63, "DAC entries are 6-bit");
+    fuzz::Check(e.r >= 0 && e.r <= 63 && e.g >= 0 && e.g <= 63 && e.b >= 0 && e.b <= 63,
+                "DAC entries are 6-bit");
   for (const auto& e : files::PalArray)
     for (std::int16_t v : e) fuzz::Check(v >= 0 && v <= 63, "PalArray components are 0..63");
   return 0;

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   convert::Options options;
   convert::Result result;
   fuzz::ReadOrRefuse([&] {
-    const auto set = convert::ReadTiles("in.png", bytes, convert::Kind::Png, convert::Kind::Tile, options, result);
+    const auto set =
+        convert::ReadTiles("in.png", bytes, convert::Kind::Png, convert::Kind::Tile, options, result);
     for (const auto& image : set.images)
       fuzz::Check(image.pixels.size() == std::size_t(image.width) * std::size_t(image.height),
                   "a tile from a PNG has every pixel");

@@ -29,11 +29,11 @@
 #include <vector>
 
 #include "app/suite_tools.h"
+#include "browser/browser.h"
 #include "shell/screen/backend.h"
 #include "shell/screen/replay.h"
 #include "shell/startup.h"
 #include "shell/tools.h"
-#include "browser/browser.h"
 
 namespace {
 
@@ -52,31 +52,31 @@ struct Area {
 
 // Where the screens have their controls.
 constexpr Area kAreas[] = {
-    {5, 2, 45, 8, 10},        // menu bar: the first word (Window, Font, Map, File)
-    {47, 2, 70, 8, 6},        // Utility, Edit
-    {89, 2, 112, 8, 4},       // View
-    {131, 2, 160, 8, 4},      // Image
-    {285, 2, 312, 8, 3},      // Help
-    {5, 12, 90, 100, 14},     // the drop-downs under the left words
-    {50, 12, 200, 100, 10},   // the drop-downs further right
-    {60, 50, 150, 60, 3},     // browser: the mask field
-    {60, 70, 150, 140, 8},    // browser: the file list
-    {160, 50, 269, 140, 6},   // browser: the directory list and its arrows
-    {50, 140, 270, 159, 4},   // browser: buttons and status line
-    {11, 24, 99, 112, 6},     // the font editor's grid
-    {160, 20, 250, 131, 3},   // the font editor's panel and step buttons
-    {0, 11, 245, 158, 8},     // the tile editor's grid and preview
-    {246, 11, 319, 169, 6},   // the tile editor's palette and tools
-    {0, 159, 319, 199, 6},    // the tile editor's colour bar and arrows
-    {50, 40, 270, 160, 6},    // dialogs and boxes in the middle
-    {0, 0, 319, 199, 4},      // anywhere
+    {5, 2, 45, 8, 10},       // menu bar: the first word (Window, Font, Map, File)
+    {47, 2, 70, 8, 6},       // Utility, Edit
+    {89, 2, 112, 8, 4},      // View
+    {131, 2, 160, 8, 4},     // Image
+    {285, 2, 312, 8, 3},     // Help
+    {5, 12, 90, 100, 14},    // the drop-downs under the left words
+    {50, 12, 200, 100, 10},  // the drop-downs further right
+    {60, 50, 150, 60, 3},    // browser: the mask field
+    {60, 70, 150, 140, 8},   // browser: the file list
+    {160, 50, 269, 140, 6},  // browser: the directory list and its arrows
+    {50, 140, 270, 159, 4},  // browser: buttons and status line
+    {11, 24, 99, 112, 6},    // the font editor's grid
+    {160, 20, 250, 131, 3},  // the font editor's panel and step buttons
+    {0, 11, 245, 158, 8},    // the tile editor's grid and preview
+    {246, 11, 319, 169, 6},  // the tile editor's palette and tools
+    {0, 159, 319, 199, 6},   // the tile editor's colour bar and arrows
+    {50, 40, 270, 160, 6},   // dialogs and boxes in the middle
+    {0, 0, 319, 199, 4},     // anywhere
 };
 
-const char* const kKeys[] = {"Esc",   "Enter", "Enter", "Space", "Tab", "Backspace", "Up",  "Down", "Left",
-                             "Right", "F1",    "y",     "n",     "a",   "s",         "l",   "x",    "1",
+const char* const kKeys[] = {"Esc",   "Enter", "Enter", "Space", "Tab", "Backspace", "Up", "Down", "Left",
+                             "Right", "F1",    "y",     "n",     "a",   "s",         "l",  "x",    "1",
                              "5",     "+",     "-",     "c",     "p",   "m",         "u"};
-const char* const kNames[] = {"a.til", "b.pal", "c.qbf", "d.map", "game.bas", "x", "..", "new.til", "t1.zzd",
-                              "*.til", "*.*",   "e.msk", "z.gfx", "q",        "12", "sub"};
+const char* const kNames[] = {"a.til",  "b.pal", "c.qbf", "d.map", "game.bas", "x", "..", "new.til",
+                              "t1.zzd", "*.til", "*.*",   "e.msk", "z.gfx",    "q", "12", "sub"};
 
 // One step of input: at `atMs` of the run, the pointer, the buttons and perhaps a key.
 struct Step {
@@ -126,10 +126,15 @@ class Generator {
     now_ += 60;
   }
   static std::string KeyText(const std::string& name) {
-    static const std::map<std::string, std::string> named = {
-        {"Esc", "\x1b"}, {"Enter", "\r"}, {"Tab", "\t"}, {"Backspace", "\b"},
-        {"Up", std::string("\0H", 2)}, {"Down", std::string("\0P", 2)}, {"Left", std::string("\0K", 2)},
-        {"Right", std::string("\0M", 2)}, {"F1", std::string("\0;", 2)}};
+    static const std::map<std::string, std::string> named = {{"Esc", "\x1b"},
+                                                             {"Enter", "\r"},
+                                                             {"Tab", "\t"},
+                                                             {"Backspace", "\b"},
+                                                             {"Up", std::string("\0H", 2)},
+                                                             {"Down", std::string("\0P", 2)},
+                                                             {"Left", std::string("\0K", 2)},
+                                                             {"Right", std::string("\0M", 2)},
+                                                             {"F1", std::string("\0;", 2)}};
     const auto it = named.find(name);
     return it != named.end() ? it->second : name;
   }
@@ -354,7 +359,8 @@ int RunSteps(const std::vector<Step>& steps, const fs::path& home) {
     }
     if (tilka::screen::headless::FatalShown()) {
       if (std::getenv("TILKA_MONKEY_TRACE")) {
-        std::fprintf(stderr, "fatal in %s after step %zu; the last steps:\n", fs::current_path(ec).c_str(), next);
+        std::fprintf(stderr, "fatal in %s after step %zu; the last steps:\n", fs::current_path(ec).c_str(),
+                     next);
         for (std::size_t k = next > 40 ? next - 40 : 0; k < next; ++k)
           std::fprintf(stderr, "  %lld x %d y %d buttons %d key %s\n", (long long)steps[k].atMs, steps[k].x,
                        steps[k].y, steps[k].buttons, steps[k].key.c_str());
@@ -368,7 +374,8 @@ int RunSteps(const std::vector<Step>& steps, const fs::path& home) {
 }
 
 std::string Describe(const ChildOutcome& o) {
-  if (!o.exited) return o.code == SIGALRM ? "hung (wall clock)" : "crashed with signal " + std::to_string(o.code);
+  if (!o.exited)
+    return o.code == SIGALRM ? "hung (wall clock)" : "crashed with signal " + std::to_string(o.code);
   switch (o.code) {
     case kChildHung:
       return "hung (no mouse or key read for " + std::to_string(kHangMs / 1000) + " s of the suite's clock)";
@@ -394,10 +401,14 @@ int main(int argc, char** argv) {
   fs::path keep = fs::current_path();
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string opt = argv[i];
-    if (opt == "--seed") seed = std::stoull(argv[i + 1]);
-    else if (opt == "--scripts") scripts = std::stoi(argv[i + 1]);
-    else if (opt == "--events") events = std::stoi(argv[i + 1]);
-    else if (opt == "--keep") keep = argv[i + 1];
+    if (opt == "--seed")
+      seed = std::stoull(argv[i + 1]);
+    else if (opt == "--scripts")
+      scripts = std::stoi(argv[i + 1]);
+    else if (opt == "--events")
+      events = std::stoi(argv[i + 1]);
+    else if (opt == "--keep")
+      keep = argv[i + 1];
   }
   tilka::app::InstallSuiteTools();
   CountScreenVisits();
@@ -469,14 +480,17 @@ int main(int argc, char** argv) {
     // With its own files untouched, the suite still starts from its home.
     if (changed.empty()) {
       const ChildOutcome restart = RunInChild([&] { return RunSteps({{.atMs = 300, .key = "\r"}}, home); });
-      if (!restart.exited || restart.code != 0) faults.push_back("the suite no longer starts: " + Describe(restart));
+      if (!restart.exited || restart.code != 0)
+        faults.push_back("the suite no longer starts: " + Describe(restart));
     }
-    if (!faults.empty() && !changed.empty()) faults.push_back("the suite's files changed in the home:" + changed);
+    if (!faults.empty() && !changed.empty())
+      faults.push_back("the suite's files changed in the home:" + changed);
     if (!faults.empty()) {
       ++failures;
       const fs::path file = keep / ("monkey-" + std::to_string(scriptSeed) + ".txt");
       std::ofstream(file, std::ios::binary) << "key Enter\nwait 300\n" << run.script;
-      for (const auto& f : faults) std::fprintf(stderr, "script %llu: %s\n", (unsigned long long)scriptSeed, f.c_str());
+      for (const auto& f : faults)
+        std::fprintf(stderr, "script %llu: %s\n", (unsigned long long)scriptSeed, f.c_str());
       std::fprintf(stderr, "  kept as %s\n", file.string().c_str());
     }
   }
@@ -484,9 +498,12 @@ int main(int argc, char** argv) {
   for (const auto& [kind, n] : counts) total += n;
   std::printf("%d scripts, %d events (", scripts, total);
   bool first = true;
-  for (const auto& [kind, n] : counts) std::printf("%s%s %d", first ? "" : ", ", kind.c_str(), n), first = false;
-  std::printf("); %zu of %zu input steps fed, %d times the suite ended and was started again, %d runs saved over a suite file\nscreens:",
-              stepsFed, stepsPlanned, restarts, overwrote);
+  for (const auto& [kind, n] : counts)
+    std::printf("%s%s %d", first ? "" : ", ", kind.c_str(), n), first = false;
+  std::printf(
+      "); %zu of %zu input steps fed, %d times the suite ended and was started again, %d runs saved over a "
+      "suite file\nscreens:",
+      stepsFed, stepsPlanned, restarts, overwrote);
   for (const auto& [name, n] : screens) std::printf(" %s %d,", name.c_str(), n);
   std::printf("\n%d failed\n", failures);
   return failures == 0 ? 0 : 1;

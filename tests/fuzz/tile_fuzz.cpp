@@ -33,39 +33,46 @@ void PictureForms(std::string_view bytes) {
     fuzz::Check(again.error == TileError::None && again.image == image, "a tile saved reads back the same");
     const files::TileImage mask = files::MaskOf(image);
     const auto maskAgain = files::ReadPictureImage(files::FormatMaskFile(mask));
-    fuzz::Check(maskAgain.error == TileError::None && maskAgain.image == mask, "a mask saved reads back the same");
+    fuzz::Check(maskAgain.error == TileError::None && maskAgain.image == mask,
+                "a mask saved reads back the same");
   }
 }
 
 void TextForms(std::string_view bytes) {
   const auto dump = files::ReadNumberDump(bytes);
   if (dump.error == TileError::None) {
-    fuzz::Check(SideIn(dump.width, 1, files::kTextTileMaxSide) && SideIn(dump.height, 1, files::kTextTileMaxSide),
-                "a number dump's size is within the text forms' range");
+    fuzz::Check(
+        SideIn(dump.width, 1, files::kTextTileMaxSide) && SideIn(dump.height, 1, files::kTextTileMaxSide),
+        "a number dump's size is within the text forms' range");
     fuzz::Check(files::BlockToImage(dump.words).error == TileError::None, "a number dump holds its block");
   }
   const auto pixels = files::ReadPixelText(bytes);
   if (pixels.error == TileError::None) {
     const files::TileImage& image = pixels.image;
-    fuzz::Check(SideIn(image.width, 1, files::kTextTileMaxSide) && SideIn(image.height, 1, files::kTextTileMaxSide) &&
+    fuzz::Check(SideIn(image.width, 1, files::kTextTileMaxSide) &&
+                    SideIn(image.height, 1, files::kTextTileMaxSide) &&
                     image.pixels.size() == std::size_t(image.width) * std::size_t(image.height) &&
                     pixels.blockSize >= 0,
                 "pixel text gives a whole picture within range");
     const auto block = files::BlockToImage(files::ImageToBlock(image));
-    fuzz::Check(block.error == TileError::None && block.image == image, "pixel text survives the block layout");
+    fuzz::Check(block.error == TileError::None && block.image == image,
+                "pixel text survives the block layout");
   }
 }
 
 void SheetForm(std::string_view bytes) {
   const auto read = files::ReadSheet(bytes);
-  fuzz::Check(read.error == TileError::NotSheet || files::IsSheet(bytes), "only a sheet's mark is read as a sheet");
+  fuzz::Check(read.error == TileError::NotSheet || files::IsSheet(bytes),
+              "only a sheet's mark is read as a sheet");
   if (read.error != TileError::None) return;
   const files::Sheet& sheet = read.sheet;
-  fuzz::Check(SideIn(sheet.side, 1, files::kSheetMaxSide) &&
-                  sheet.pixels.size() == std::size_t(files::kSheetLast + 1) * std::size_t(sheet.side * sheet.side),
-              "a sheet holds 70 images of its side");
+  fuzz::Check(
+      SideIn(sheet.side, 1, files::kSheetMaxSide) &&
+          sheet.pixels.size() == std::size_t(files::kSheetLast + 1) * std::size_t(sheet.side * sheet.side),
+      "a sheet holds 70 images of its side");
   const std::string again = files::FormatSheet(sheet);
-  fuzz::Check(bytes.substr(0, again.size()) == again, "a sheet written again gives the bytes it was read from");
+  fuzz::Check(bytes.substr(0, again.size()) == again,
+              "a sheet written again gives the bytes it was read from");
 }
 
 }  // namespace
@@ -73,8 +80,10 @@ void SheetForm(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const files::TileForm form = files::DetectTileForm(bytes);
-  fuzz::Check(form != files::TileForm::Picture || data[0] == files::kPictureMark, "the picture form has the mark");
-  fuzz::Check((form == files::TileForm::NumberDump) == (form != files::TileForm::Picture && files::IsNumberDump(bytes)),
+  fuzz::Check(form != files::TileForm::Picture || data[0] == files::kPictureMark,
+              "the picture form has the mark");
+  fuzz::Check((form == files::TileForm::NumberDump) ==
+                  (form != files::TileForm::Picture && files::IsNumberDump(bytes)),
               "the number dump is told apart as the loader tells it");
   PictureForms(bytes);
   TextForms(bytes);

@@ -68,11 +68,21 @@ struct KindName {
   Kind kind;
 };
 constexpr KindName kKinds[] = {
-    {"tile", Kind::Tile}, {"sheet", Kind::Sheet},          {"gfx", Kind::Screen}, {"png", Kind::Png},
-    {"pal", Kind::Palette}, {"pal-words", Kind::PalWords}, {"pal-picture", Kind::PalPicture},
-    {"gpl", Kind::Gpl},   {"jasc", Kind::Jasc},            {"hex", Kind::Hex},
-    {"map", Kind::Map},   {"tmx", Kind::Tmx},              {"csv", Kind::Csv},
-    {"font", Kind::Font}, {"bdf", Kind::Bdf},
+    {"tile", Kind::Tile},
+    {"sheet", Kind::Sheet},
+    {"gfx", Kind::Screen},
+    {"png", Kind::Png},
+    {"pal", Kind::Palette},
+    {"pal-words", Kind::PalWords},
+    {"pal-picture", Kind::PalPicture},
+    {"gpl", Kind::Gpl},
+    {"jasc", Kind::Jasc},
+    {"hex", Kind::Hex},
+    {"map", Kind::Map},
+    {"tmx", Kind::Tmx},
+    {"csv", Kind::Csv},
+    {"font", Kind::Font},
+    {"bdf", Kind::Bdf},
 };
 
 enum class Family { Tiles, Palettes, Maps, Fonts, Any };
@@ -81,30 +91,40 @@ Family FamilyOf(Kind kind) {
   switch (kind) {
     case Kind::Tile:
     case Kind::Sheet:
-    case Kind::Screen: return Family::Tiles;
+    case Kind::Screen:
+      return Family::Tiles;
     case Kind::Palette:
     case Kind::PalWords:
     case Kind::PalPicture:
     case Kind::Gpl:
     case Kind::Jasc:
-    case Kind::Hex: return Family::Palettes;
+    case Kind::Hex:
+      return Family::Palettes;
     case Kind::Map:
     case Kind::Tmx:
-    case Kind::Csv: return Family::Maps;
+    case Kind::Csv:
+      return Family::Maps;
     case Kind::Font:
-    case Kind::Bdf: return Family::Fonts;
-    case Kind::Png: return Family::Any;
+    case Kind::Bdf:
+      return Family::Fonts;
+    case Kind::Png:
+      return Family::Any;
   }
   return Family::Any;
 }
 
 const char* FamilyName(Family family) {
   switch (family) {
-    case Family::Tiles: return "tiles";
-    case Family::Palettes: return "a palette";
-    case Family::Maps: return "a map";
-    case Family::Fonts: return "a font";
-    case Family::Any: return "a PNG image";
+    case Family::Tiles:
+      return "tiles";
+    case Family::Palettes:
+      return "a palette";
+    case Family::Maps:
+      return "a map";
+    case Family::Fonts:
+      return "a font";
+    case Family::Any:
+      return "a PNG image";
   }
   return "";
 }
@@ -135,7 +155,8 @@ Kind InputKind(const std::string& name, std::string_view bytes) {
   if (text.starts_with("JASC-PAL")) return Kind::Jasc;
   if (text.starts_with("STARTFONT")) return Kind::Bdf;
   const std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first != std::string_view::npos && (text.substr(first, 5) == "<?xml" || text.substr(first, 4) == "<map"))
+  if (first != std::string_view::npos &&
+      (text.substr(first, 5) == "<?xml" || text.substr(first, 4) == "<map"))
     return Kind::Tmx;
   return KindOfExtension(name).value_or(Kind::Tile);
 }
@@ -175,9 +196,9 @@ std::uint8_t EightBit(std::uint8_t six) { return std::uint8_t((six * 255 + 31) /
 std::uint8_t SixBit(std::uint8_t eight) {
   const int low = eight * 63 / 255;
   const int high = std::min(low + 1, 63);
-  return std::uint8_t(std::abs(EightBit(std::uint8_t(high)) - eight) < std::abs(EightBit(std::uint8_t(low)) - eight)
-                          ? high
-                          : low);
+  return std::uint8_t(
+      std::abs(EightBit(std::uint8_t(high)) - eight) < std::abs(EightBit(std::uint8_t(low)) - eight) ? high
+                                                                                                     : low);
 }
 
 files::PaletteColours DrawingPalette(const Options& options) {
@@ -189,15 +210,15 @@ files::PaletteColours DrawingPalette(const Options& options) {
   return ReadPalette(options.palette, bytes, kind, files::kSuitePalette, ignored);
 }
 
-Result Convert(const std::string& inName, const std::string& in, Kind from, const std::string& outName, Kind to,
-               const Options& options) {
+Result Convert(const std::string& inName, const std::string& in, Kind from, const std::string& outName,
+               Kind to, const Options& options) {
   Family family = FamilyOf(from);
   const Family other = FamilyOf(to);
   if (family == Family::Any) family = other;
   if (family == Family::Any) Refuse(outName, "a PNG image cannot become a PNG image");
   if (other != Family::Any && other != family)
-    Refuse(inName, std::string("holds ") + FamilyName(family) + ", which cannot become " + FamilyName(other) + " (" +
-                       outName + ")");
+    Refuse(inName, std::string("holds ") + FamilyName(family) + ", which cannot become " + FamilyName(other) +
+                       " (" + outName + ")");
   Result result;
   switch (family) {
     case Family::Tiles:
@@ -242,7 +263,8 @@ int RunConvert(std::span<const std::string> args, std::ostream& out, std::ostrea
       } else if (a == "--settings") {
         options.settings = v;
       } else if (a == "--tile") {
-        if (!ParseTileSize(v, options.tileWidth, options.tileHeight)) return usage("--tile takes WxH, not \"" + v + "\"");
+        if (!ParseTileSize(v, options.tileWidth, options.tileHeight))
+          return usage("--tile takes WxH, not \"" + v + "\"");
       } else {
         const auto kind = ParseKind(v);
         if (!kind) return usage("no kind \"" + v + "\"");

@@ -26,9 +26,9 @@ class Refusal : public std::runtime_error {
 
 // The kinds of file, named on the command line with --from and --to.
 enum class Kind {
-  Tile,        // any tile form the suite reads; written as the tile file it saves
-  Sheet,       // the binary sheet of 70 square images
-  Screen,      // a picture-save file of display memory, rows of 320 pixels (.gfx)
+  Tile,    // any tile form the suite reads; written as the tile file it saves
+  Sheet,   // the binary sheet of 70 square images
+  Screen,  // a picture-save file of display memory, rows of 320 pixels (.gfx)
   Png,
   Palette,     // any of the suite's palette forms; written in its text form
   PalWords,    // the word form, 1,536 bytes
@@ -48,7 +48,7 @@ struct Options {
   std::string settings;  // --settings FILE: the map editor's settings (tile directory, size)
   int tileWidth = 0;     // --tile WxH
   int tileHeight = 0;
-  bool exact = false;    // --exact: true-colour pixels must be palette colours
+  bool exact = false;  // --exact: true-colour pixels must be palette colours
   bool haveFrom = false, haveTo = false;
   Kind from = Kind::Tile, to = Kind::Tile;
 };
@@ -77,8 +77,8 @@ files::PaletteColours DrawingPalette(const Options& options);
 
 // Converts the bytes of `in` (named inName) of kind `from` into files of kind `to` named
 // after outName; throws Refusal.
-Result Convert(const std::string& inName, const std::string& in, Kind from, const std::string& outName, Kind to,
-               const Options& options);
+Result Convert(const std::string& inName, const std::string& in, Kind from, const std::string& outName,
+               Kind to, const Options& options);
 
 // The whole program: parses the arguments (without the program's name), converts, writes
 // every output beside its name and renames it over; 0 on success, else one line on err.

@@ -60,7 +60,9 @@ FontBytes ReadBdf(const std::string& name, const std::string& text, Result& resu
   std::istringstream in(text);
   std::string line;
   std::size_t lineNumber = 0;
-  auto refuse = [&](const std::string& what) { Refuse(name, "line " + std::to_string(lineNumber) + ": " + what); };
+  auto refuse = [&](const std::string& what) {
+    Refuse(name, "line " + std::to_string(lineNumber) + ": " + what);
+  };
   if (!std::getline(in, line) || !line.starts_with("STARTFONT")) Refuse(name, "not a BDF font");
   ++lineNumber;
   FontBytes font{};
@@ -97,7 +99,8 @@ FontBytes ReadBdf(const std::string& name, const std::string& text, Result& resu
         for (long x = 0; x < w && x < bitsWide; ++x) {
           if (!(bits >> (bitsWide - 1 - x) & 1)) continue;
           const long col = xoff + x;
-          std::uint8_t* target = (y >= 0 && y < 8 && col >= 0 && col < 8) ? Row(font, int(code), int(y)) : nullptr;
+          std::uint8_t* target =
+              (y >= 0 && y < 8 && col >= 0 && col < 8) ? Row(font, int(code), int(y)) : nullptr;
           if (target)
             *target = std::uint8_t(*target | (1 << col));
           else
@@ -109,7 +112,8 @@ FontBytes ReadBdf(const std::string& name, const std::string& text, Result& resu
     }
     if (key == "FONT_ASCENT" && words.size() > 1 && Integer(words[1], a)) {
       ascent = a;
-    } else if (key == "FONTBOUNDINGBOX" && words.size() == 5 && Integer(words[2], b) && Integer(words[4], d)) {
+    } else if (key == "FONTBOUNDINGBOX" && words.size() == 5 && Integer(words[2], b) &&
+               Integer(words[4], d)) {
       boxHeight = b;
       boxY = d;
     } else if (key == "STARTCHAR") {

@@ -25,10 +25,14 @@ constexpr int kMaxTileNumber = 32767;
 
 const char* MapErrorText(files::MapError error) {
   switch (error) {
-    case files::MapError::None: return "";
-    case files::MapError::EndsEarly: return "ends before the cells its size asks for";
-    case files::MapError::NotANumber: return "a field is not a number within 16 bits";
-    case files::MapError::BadSize: return "a width or height outside 1..999";
+    case files::MapError::None:
+      return "";
+    case files::MapError::EndsEarly:
+      return "ends before the cells its size asks for";
+    case files::MapError::NotANumber:
+      return "a field is not a number within 16 bits";
+    case files::MapError::BadSize:
+      return "a width or height outside 1..999";
   }
   return "";
 }
@@ -37,10 +41,13 @@ std::string Size(int w, int h) { return std::to_string(w) + "x" + std::to_string
 
 void CheckSize(const std::string& name, long w, long h) {
   if (w < 1 || h < 1 || w > files::kMapMaxSide || h > files::kMapMaxSide)
-    Refuse(name, "a map of " + std::to_string(w) + "x" + std::to_string(h) + " is outside the sizes 1x1 to 999x999");
+    Refuse(name, "a map of " + std::to_string(w) + "x" + std::to_string(h) +
+                     " is outside the sizes 1x1 to 999x999");
 }
 
-std::size_t At(const MapData& map, int x, int y) { return std::size_t(x) * std::size_t(map.height) + std::size_t(y); }
+std::size_t At(const MapData& map, int x, int y) {
+  return std::size_t(x) * std::size_t(map.height) + std::size_t(y);
+}
 
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -84,10 +91,11 @@ MapData ReadCsv(const std::string& name, std::string_view text) {
       row.push_back(std::int16_t(v));
       return true;
     });
-    if (!ok) Refuse(name, "row " + std::to_string(r + 1) + ": not whole numbers within 16 bits separated by commas");
+    if (!ok)
+      Refuse(name, "row " + std::to_string(r + 1) + ": not whole numbers within 16 bits separated by commas");
     if (!cells.empty() && row.size() != cells[0].size())
-      Refuse(name, "row " + std::to_string(r + 1) + " holds " + std::to_string(row.size()) + " cells, row 1 " +
-                       std::to_string(cells[0].size()));
+      Refuse(name, "row " + std::to_string(r + 1) + " holds " + std::to_string(row.size()) +
+                       " cells, row 1 " + std::to_string(cells[0].size()));
     cells.push_back(std::move(row));
     if (cells.size() > std::size_t(files::kMapMaxSide)) break;
   }
@@ -138,7 +146,8 @@ void XMLCALL StartElement(void* user, const XML_Char* name, const XML_Char** att
   if (s.depth == 1) {
     if (element != "map") return Stop(s, "not a TMX map (its root is <" + std::string(element) + ">)");
     const char* infinite = Attribute(attributes, "infinite");
-    if (infinite != nullptr && std::string_view(infinite) == "1") return Stop(s, "an infinite map cannot be read");
+    if (infinite != nullptr && std::string_view(infinite) == "1")
+      return Stop(s, "an infinite map cannot be read");
     s.width = Number(Attribute(attributes, "width"));
     s.height = Number(Attribute(attributes, "height"));
   } else if (element == "tileset") {
@@ -147,7 +156,8 @@ void XMLCALL StartElement(void* user, const XML_Char* name, const XML_Char** att
     if (s.firstGid < 1) return Stop(s, "a tileset without a first tile number");
   } else if (element == "layer") {
     if (++s.layers > 1) return Stop(s, "holds several layers; a map file keeps one");
-    if (Number(Attribute(attributes, "width")) != s.width || Number(Attribute(attributes, "height")) != s.height)
+    if (Number(Attribute(attributes, "width")) != s.width ||
+        Number(Attribute(attributes, "height")) != s.height)
       return Stop(s, "a layer whose size is not the map's");
   } else if (element == "objectgroup" || element == "imagelayer" || element == "group") {
     return Stop(s, "holds an <" + std::string(element) + ">; a map file keeps one tile layer only");
@@ -156,7 +166,8 @@ void XMLCALL StartElement(void* user, const XML_Char* name, const XML_Char** att
     if (encoding == nullptr || std::string_view(encoding) != "csv")
       return Stop(s, std::string("layer data encoded as ") + (encoding ? encoding : "XML") +
                          "; only CSV-encoded layers are read");
-    if (Attribute(attributes, "compression") != nullptr) return Stop(s, "compressed layer data cannot be read");
+    if (Attribute(attributes, "compression") != nullptr)
+      return Stop(s, "compressed layer data cannot be read");
     s.inData = true;
   } else if (s.inData) {
     return Stop(s, "layer data in <" + std::string(element) + "> elements; only CSV-encoded layers are read");
@@ -202,8 +213,8 @@ MapData ReadTmx(const std::string& name, const std::string& bytes) {
     long tile = 0;
     if (gid != 0) tile = gid - s.firstGid + 1;
     if (gid > 0 && tile < 1) {  // a number of no tileset: not a blank cell
-      fault = "cell " + std::to_string(count) + " holds " + std::to_string(gid) + ", below the tileset's first " +
-              std::to_string(s.firstGid);
+      fault = "cell " + std::to_string(count) + " holds " + std::to_string(gid) +
+              ", below the tileset's first " + std::to_string(s.firstGid);
       return false;
     }
     if (gid < 0 || tile > kMaxTileNumber) {
@@ -219,7 +230,8 @@ MapData ReadTmx(const std::string& name, const std::string& bytes) {
   if (!fault.empty()) Refuse(name, fault);
   if (!ok) Refuse(name, "layer data that are not numbers separated by commas");
   if (count != map.cells.size())
-    Refuse(name, "layer data of " + std::to_string(count) + " cells for a map of " + Size(map.width, map.height));
+    Refuse(name,
+           "layer data of " + std::to_string(count) + " cells for a map of " + Size(map.width, map.height));
   return map;
 }
 
@@ -227,11 +239,20 @@ std::string XmlEscaped(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -269,11 +290,12 @@ void WriteTmx(const MapData& map, const std::string& outName, const Options& opt
   std::string tmx;
   tmx.reserve(map.cells.size() * 4 + 1024);
   tmx += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  tmx += "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" + w + "\" height=\"" +
-         h + "\" tilewidth=\"" + side + "\" tileheight=\"" + side +
+  tmx += "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" + w +
+         "\" height=\"" + h + "\" tilewidth=\"" + side + "\" tileheight=\"" + side +
          "\" infinite=\"0\" nextlayerid=\"2\" nextobjectid=\"1\">\n";
   tmx += " <tileset firstgid=\"1\" name=\"" + stem + "\" tilewidth=\"" + side + "\" tileheight=\"" + side +
-         "\" tilecount=\"" + std::to_string(set.tiles.size()) + "\" columns=\"" + std::to_string(columns) + "\">\n";
+         "\" tilecount=\"" + std::to_string(set.tiles.size()) + "\" columns=\"" + std::to_string(columns) +
+         "\">\n";
   tmx += "  <image source=\"" + XmlEscaped(imageName) + "\" width=\"" + std::to_string(image.width) +
          "\" height=\"" + std::to_string(image.height) + "\"/>\n";
   tmx += " </tileset>\n";
@@ -290,8 +312,9 @@ void WriteTmx(const MapData& map, const std::string& outName, const Options& opt
   }
   tmx += "</data>\n </layer>\n</map>\n";
 
-  result.files.push_back({(path.parent_path() / imageName).string(),
-                          files::EncodeIndexedPng(image.pixels, image.width, image.height, EightBitPalette(palette))});
+  result.files.push_back(
+      {(path.parent_path() / imageName).string(),
+       files::EncodeIndexedPng(image.pixels, image.width, image.height, EightBitPalette(palette))});
   result.files.push_back({outName, std::move(tmx)});
 }
 
@@ -299,7 +322,8 @@ void WriteTmx(const MapData& map, const std::string& outName, const Options& opt
 
 MapTiles ReadMapTiles(const std::string& settingsName) {
   const std::string bytes = ReadInput(settingsName);
-  if (!bytes.empty() && bytes.front() == '!') Refuse(settingsName, "holds no settings (it begins with \"!\")");
+  if (!bytes.empty() && bytes.front() == '!')
+    Refuse(settingsName, "holds no settings (it begins with \"!\")");
   const auto settings = map::ParseSettings(bytes);
   if (!settings)
     Refuse(settingsName, "not a line of a quoted tile directory, a tile size of 1.." +
@@ -307,9 +331,11 @@ MapTiles ReadMapTiles(const std::string& settingsName) {
   const int side = settings->tileSize;
   fs::path dir(settings->tileDir);
   if (dir.is_relative()) dir = fs::path(settingsName).parent_path() / dir;
-  const browser::Listing listing = browser::ScanDirectory(dir.empty() ? fs::path(".") : dir, settings->pattern);
+  const browser::Listing listing =
+      browser::ScanDirectory(dir.empty() ? fs::path(".") : dir, settings->pattern);
   if (listing.error)
-    Refuse(settingsName, "its tile directory \"" + settings->tileDir + "\" cannot be read: " + listing.error.message());
+    Refuse(settingsName,
+           "its tile directory \"" + settings->tileDir + "\" cannot be read: " + listing.error.message());
   MapTiles set{.side = side, .tiles = {}};
   for (const std::string& file : listing.files) {
     if (set.tiles.size() >= std::size_t(kMaxTileNumber)) break;
@@ -323,18 +349,23 @@ MapTiles ReadMapTiles(const std::string& settingsName) {
 
 files::MapData ReadMap(const std::string& name, const std::string& bytes, Kind from) {
   switch (from) {
-    case Kind::Tmx: return ReadTmx(name, bytes);
-    case Kind::Csv: return ReadCsv(name, bytes);
-    default: break;
+    case Kind::Tmx:
+      return ReadTmx(name, bytes);
+    case Kind::Csv:
+      return ReadCsv(name, bytes);
+    default:
+      break;
   }
   auto r = files::ParseMapFile(bytes);
   if (r.error != files::MapError::None) Refuse(name, MapErrorText(r.error));
   return std::move(r.map);
 }
 
-void WriteMap(const files::MapData& map, const std::string& outName, Kind to, const Options& options, Result& result) {
+void WriteMap(const files::MapData& map, const std::string& outName, Kind to, const Options& options,
+              Result& result) {
   switch (to) {
-    case Kind::Tmx: return WriteTmx(map, outName, options, result);
+    case Kind::Tmx:
+      return WriteTmx(map, outName, options, result);
     case Kind::Csv: {
       std::string csv;
       char number[8];

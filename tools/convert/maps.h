@@ -14,7 +14,8 @@ namespace tilka::convert {
 files::MapData ReadMap(const std::string& name, const std::string& bytes, Kind from);
 // Writes a map as kind Map, Csv or Tmx; a TMX file comes with its tileset image, made
 // from the tiles of the --settings file.
-void WriteMap(const files::MapData& map, const std::string& outName, Kind to, const Options& options, Result& result);
+void WriteMap(const files::MapData& map, const std::string& outName, Kind to, const Options& options,
+              Result& result);
 
 // Tiles 1, 2, ... of the map editor for a settings file: the tile directory's files that
 // match the pattern, in lower-case name order, that hold one picture of the tile size

@@ -52,9 +52,11 @@ bool ThreeNumbers(std::string_view line, Colour8& rgb) {
   Refuse(name, "line " + std::to_string(line + 1) + ": " + what);
 }
 
-files::PaletteColours SixBitColours(const std::string& name, const std::vector<Colour8>& colours, Result& result) {
+files::PaletteColours SixBitColours(const std::string& name, const std::vector<Colour8>& colours,
+                                    Result& result) {
   if (colours.empty()) Refuse(name, "holds no colours");
-  if (colours.size() > 256) Refuse(name, "holds " + std::to_string(colours.size()) + " colours, more than 256");
+  if (colours.size() > 256)
+    Refuse(name, "holds " + std::to_string(colours.size()) + " colours, more than 256");
   files::PaletteColours out{};
   for (std::size_t i = 0; i < colours.size(); ++i)
     for (std::size_t k = 0; k < 3; ++k) out[i][k] = SixBit(colours[i][k]);
@@ -69,7 +71,8 @@ std::vector<Colour8> ReadGpl(const std::string& name, const std::vector<std::str
   std::vector<Colour8> colours;
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const std::string_view line = Trim(lines[i]);
-    if (line.empty() || line.front() == '#' || line.starts_with("Name:") || line.starts_with("Columns:")) continue;
+    if (line.empty() || line.front() == '#' || line.starts_with("Name:") || line.starts_with("Columns:"))
+      continue;
     Colour8 rgb{};
     if (!ThreeNumbers(line, rgb)) RefuseLine(name, i, "not three numbers 0..255");
     colours.push_back(rgb);
@@ -92,7 +95,8 @@ std::vector<Colour8> ReadJasc(const std::string& name, const std::vector<std::st
     colours.push_back(rgb);
   }
   if (colours.size() < std::size_t(count))
-    Refuse(name, "ends after " + std::to_string(colours.size()) + " of its " + std::to_string(count) + " colours");
+    Refuse(name,
+           "ends after " + std::to_string(colours.size()) + " of its " + std::to_string(count) + " colours");
   return colours;
 }
 
@@ -104,7 +108,8 @@ std::vector<Colour8> ReadHex(const std::string& name, const std::vector<std::str
     if (line.front() == '#') line.remove_prefix(1);
     unsigned value = 0;
     const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), value, 16);
-    if (line.size() != 6 || ec != std::errc() || end != line.data() + 6) RefuseLine(name, i, "not six hex digits");
+    if (line.size() != 6 || ec != std::errc() || end != line.data() + 6)
+      RefuseLine(name, i, "not six hex digits");
     colours.push_back({std::uint8_t(value >> 16), std::uint8_t(value >> 8), std::uint8_t(value)});
   }
   return colours;
@@ -114,8 +119,8 @@ std::vector<Colour8> ReadSwatch(const std::string& name, const std::string& byte
   const files::PngPicture png = DecodeOrRefuse(name, bytes, std::size_t(1) << 24);
   if (png.indexed) {
     if (png.palette.size() != 256)
-      Refuse(name, "an indexed PNG of " + std::to_string(png.palette.size()) +
-                       " colours (bit depth " + std::to_string(png.bitDepth) + "); a swatch holds 256");
+      Refuse(name, "an indexed PNG of " + std::to_string(png.palette.size()) + " colours (bit depth " +
+                       std::to_string(png.bitDepth) + "); a swatch holds 256");
     return png.palette;
   }
   if (png.width % 16 != 0 || png.height % 16 != 0)
@@ -146,11 +151,16 @@ files::PaletteColours ReadPalette(const std::string& name, const std::string& by
                                "..255 only; the others are the suite's own");
       return r.colours;
     }
-    case Kind::Gpl: return SixBitColours(name, ReadGpl(name, Lines(bytes)), result);
-    case Kind::Jasc: return SixBitColours(name, ReadJasc(name, Lines(bytes)), result);
-    case Kind::Hex: return SixBitColours(name, ReadHex(name, Lines(bytes)), result);
-    case Kind::Png: return SixBitColours(name, ReadSwatch(name, bytes), result);
-    default: Refuse(name, "not a palette");
+    case Kind::Gpl:
+      return SixBitColours(name, ReadGpl(name, Lines(bytes)), result);
+    case Kind::Jasc:
+      return SixBitColours(name, ReadJasc(name, Lines(bytes)), result);
+    case Kind::Hex:
+      return SixBitColours(name, ReadHex(name, Lines(bytes)), result);
+    case Kind::Png:
+      return SixBitColours(name, ReadSwatch(name, bytes), result);
+    default:
+      Refuse(name, "not a palette");
   }
 }
 
@@ -159,13 +169,20 @@ void WritePalette(const files::PaletteColours& colours, const std::string& outNa
   std::ostringstream out;
   char line[64];
   switch (to) {
-    case Kind::Palette: out << files::FormatPaletteText(colours); break;
-    case Kind::PalWords: out << files::FormatPaletteWords(colours); break;
-    case Kind::PalPicture: out << files::FormatPalettePicture(colours); break;
+    case Kind::Palette:
+      out << files::FormatPaletteText(colours);
+      break;
+    case Kind::PalWords:
+      out << files::FormatPaletteWords(colours);
+      break;
+    case Kind::PalPicture:
+      out << files::FormatPalettePicture(colours);
+      break;
     case Kind::Gpl:
       out << "GIMP Palette\nName: " << std::filesystem::path(outName).stem().string() << "\nColumns: 16\n#\n";
       for (std::size_t i = 0; i < 256; ++i) {
-        std::snprintf(line, sizeof line, "%3d %3d %3d\tIndex %zu\n", eight[i][0], eight[i][1], eight[i][2], i);
+        std::snprintf(line, sizeof line, "%3d %3d %3d\tIndex %zu\n", eight[i][0], eight[i][1], eight[i][2],
+                      i);
         out << line;
       }
       break;
@@ -182,13 +199,15 @@ void WritePalette(const files::PaletteColours& colours, const std::string& outNa
     case Kind::Png: {
       std::vector<files::TileImage> cells;
       for (int i = 0; i < 256; ++i)
-        cells.push_back({.width = kSwatchCell, .height = kSwatchCell,
+        cells.push_back({.width = kSwatchCell,
+                         .height = kSwatchCell,
                          .pixels = std::vector<std::uint8_t>(kSwatchCell * kSwatchCell, std::uint8_t(i))});
       const files::TileImage swatch = Grid(cells, 16);
       out << files::EncodeIndexedPng(swatch.pixels, swatch.width, swatch.height, eight);
       break;
     }
-    default: Refuse(outName, "not a palette kind");
+    default:
+      Refuse(outName, "not a palette kind");
   }
   result.files.push_back({outName, out.str()});
 }

@@ -1,11 +1,11 @@
 // tiles.cpp -- tiles, sheets and PNG images of tiles.
 #include "tools/convert/tiles.h"
 
-#include "files/picturebytes.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <unordered_map>
+
+#include "files/picturebytes.h"
 
 namespace tilka::convert {
 
@@ -22,7 +22,9 @@ constexpr std::size_t kGridMaxPixels = std::size_t(1) << 24;
 
 std::string Size(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
 
-[[noreturn]] void RefuseTile(const std::string& name, TileError error) { Refuse(name, files::TileErrorText(error)); }
+[[noreturn]] void RefuseTile(const std::string& name, TileError error) {
+  Refuse(name, files::TileErrorText(error));
+}
 
 TileImage ReadOneTile(const std::string& name, const std::string& bytes) {
   switch (files::DetectTileForm(bytes)) {
@@ -81,7 +83,8 @@ TileImage ScreenImage(const std::string& name, const std::string& bytes) {
   if (bytes.size() - files::kPictureHeader < *n) RefuseTile(name, TileError::EndsEarly);
   if (*n == 0) Refuse(name, "holds no pixels");
   const int rows = std::min(kScreenHeight, int((*n + kScreenWidth - 1) / kScreenWidth));
-  TileImage image{.width = kScreenWidth, .height = rows,
+  TileImage image{.width = kScreenWidth,
+                  .height = rows,
                   .pixels = std::vector<std::uint8_t>(std::size_t(kScreenWidth * rows), 0)};
   std::copy_n(bytes.begin() + files::kPictureHeader, std::min(*n, image.pixels.size()), image.pixels.begin());
   return image;
@@ -89,7 +92,8 @@ TileImage ScreenImage(const std::string& name, const std::string& bytes) {
 
 std::string ScreenFile(const std::string& name, const TileImage& image) {
   if (image.width != kScreenWidth || image.height > kScreenHeight)
-    Refuse(name, "display memory is 320 pixels wide and at most 200 high, not " + Size(image.width, image.height));
+    Refuse(name,
+           "display memory is 320 pixels wide and at most 200 high, not " + Size(image.width, image.height));
   std::string bytes = files::PictureFileBytes(std::string(image.pixels.begin(), image.pixels.end()));
   bytes[2] = char(0xA0);  // the display's segment, A000h
   return bytes;
@@ -98,8 +102,8 @@ std::string ScreenFile(const std::string& name, const TileImage& image) {
 // Cuts a picture into w x h tiles, row by row.
 std::vector<TileImage> Cut(const std::string& name, const TileImage& whole, int w, int h) {
   if (whole.width % w != 0 || whole.height % h != 0)
-    Refuse(name, "the image of " + Size(whole.width, whole.height) + " is not a whole number of " + Size(w, h) +
-                     " tiles");
+    Refuse(name, "the image of " + Size(whole.width, whole.height) + " is not a whole number of " +
+                     Size(w, h) + " tiles");
   std::vector<TileImage> tiles;
   for (int ty = 0; ty < whole.height / h; ++ty)
     for (int tx = 0; tx < whole.width / w; ++tx) {
@@ -113,7 +117,8 @@ std::vector<TileImage> Cut(const std::string& name, const TileImage& whole, int 
 }
 
 void CheckTileSize(const std::string& name, int w, int h) {
-  if (w < files::kTileMinSide || h < files::kTileMinSide || w > files::kTileMaxSide || h > files::kTileMaxSide)
+  if (w < files::kTileMinSide || h < files::kTileMinSide || w > files::kTileMaxSide ||
+      h > files::kTileMaxSide)
     Refuse(name, "a tile of " + Size(w, h) + " is outside the tile editor's sizes 2x2 to 60x60");
 }
 
@@ -170,8 +175,8 @@ TileImage Grid(const std::vector<TileImage>& images, int columns) {
   return grid;
 }
 
-TileImage PngIndexes(const std::string& name, const files::PngPicture& png, const files::PaletteColours& palette,
-                     bool exact) {
+TileImage PngIndexes(const std::string& name, const files::PngPicture& png,
+                     const files::PaletteColours& palette, bool exact) {
   TileImage image{.width = png.width, .height = png.height, .pixels = {}};
   if (png.indexed) {
     image.pixels = png.pixels;
@@ -226,8 +231,8 @@ std::string NumberedName(const std::string& name, std::size_t index, std::size_t
   return (path.parent_path() / (path.stem().string() + number + path.extension().string())).string();
 }
 
-TileSet ReadTiles(const std::string& name, const std::string& bytes, Kind from, Kind to, const Options& options,
-                  Result& result) {
+TileSet ReadTiles(const std::string& name, const std::string& bytes, Kind from, Kind to,
+                  const Options& options, Result& result) {
   if (from == Kind::Png) return PngTiles(name, bytes, to, options);
   if (bytes.empty()) Refuse(name, "empty file");
   if (from == Kind::Screen) return TileSet{.images = {ScreenImage(name, bytes)}, .sheet = false};
@@ -236,12 +241,13 @@ TileSet ReadTiles(const std::string& name, const std::string& bytes, Kind from, 
   return TileSet{.images = {ReadOneTile(name, bytes)}};
 }
 
-void WriteTiles(const TileSet& tiles, const std::string& outName, Kind to, const Options& options, Result& result) {
+void WriteTiles(const TileSet& tiles, const std::string& outName, Kind to, const Options& options,
+                Result& result) {
   switch (to) {
     case Kind::Png: {
       const TileImage grid = Grid(tiles.images, kSheetColumns);
-      result.files.push_back(
-          {outName, files::EncodeIndexedPng(grid.pixels, grid.width, grid.height, EightBitPalette(DrawingPalette(options)))});
+      result.files.push_back({outName, files::EncodeIndexedPng(grid.pixels, grid.width, grid.height,
+                                                               EightBitPalette(DrawingPalette(options)))});
       return;
     }
     case Kind::Screen:
@@ -249,8 +255,10 @@ void WriteTiles(const TileSet& tiles, const std::string& outName, Kind to, const
       return;
     case Kind::Sheet: {
       if (!tiles.sheet) Refuse(outName, "a sheet holds 70 square images; give a PNG grid of 10x7 images");
-      files::Sheet sheet{.side = tiles.images.front().width, .widthWord = tiles.images.front().width, .pixels = {}};
-      for (const TileImage& image : tiles.images) sheet.pixels.insert(sheet.pixels.end(), image.pixels.begin(), image.pixels.end());
+      files::Sheet sheet{
+          .side = tiles.images.front().width, .widthWord = tiles.images.front().width, .pixels = {}};
+      for (const TileImage& image : tiles.images)
+        sheet.pixels.insert(sheet.pixels.end(), image.pixels.begin(), image.pixels.end());
       result.files.push_back({outName, files::FormatSheet(sheet)});
       return;
     }
@@ -262,7 +270,8 @@ void WriteTiles(const TileSet& tiles, const std::string& outName, Kind to, const
     return;
   }
   for (std::size_t i = 0; i < tiles.images.size(); ++i)
-    result.files.push_back({NumberedName(outName, i, tiles.images.size()), files::FormatTileFile(tiles.images[i])});
+    result.files.push_back(
+        {NumberedName(outName, i, tiles.images.size()), files::FormatTileFile(tiles.images[i])});
 }
 
 }  // namespace tilka::convert

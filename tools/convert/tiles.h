@@ -18,10 +18,11 @@ struct TileSet {
 
 // Reads tiles of kind Tile (any form), Sheet or Png; `to` says what a PNG becomes (one
 // tile, numbered tiles with --tile, or a sheet).
-TileSet ReadTiles(const std::string& name, const std::string& bytes, Kind from, Kind to, const Options& options,
-                  Result& result);
+TileSet ReadTiles(const std::string& name, const std::string& bytes, Kind from, Kind to,
+                  const Options& options, Result& result);
 // Writes them as kind Tile (one tile file, or numbered ones), Sheet or Png.
-void WriteTiles(const TileSet& tiles, const std::string& outName, Kind to, const Options& options, Result& result);
+void WriteTiles(const TileSet& tiles, const std::string& outName, Kind to, const Options& options,
+                Result& result);
 
 // The 8-bit colours of a palette, for PNG images.
 std::vector<files::Rgb8> EightBitPalette(const files::PaletteColours& colours);
@@ -31,8 +32,8 @@ files::TileImage Grid(const std::vector<files::TileImage>& images, int columns);
 // A decoded PNG as palette indexes: an indexed image keeps its indexes; a true-colour one
 // takes the nearest colours of the palette (transparent pixels colour 0), or with exact
 // only colours the palette holds.
-files::TileImage PngIndexes(const std::string& name, const files::PngPicture& png, const files::PaletteColours& palette,
-                            bool exact);
+files::TileImage PngIndexes(const std::string& name, const files::PngPicture& png,
+                            const files::PaletteColours& palette, bool exact);
 // A PNG decoded for the tile family, refused with a message naming the file.
 files::PngPicture DecodeOrRefuse(const std::string& name, const std::string& bytes, std::size_t maxPixels);
 // The name of output `index` of `count`: the stem, the number padded to the width of the
