@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # tilka.sh -- set-up commands: "run" builds the suite and starts it in its home
 # directory; "test" builds it and runs every test; "bench" runs the benchmarks;
-# "fuzz [SECONDS]" builds the readers' fuzz targets with clang and runs each that long.
+# "format" formats every source; "fuzz [SECONDS]" builds the readers' fuzz targets with clang and runs each that long.
 set -euo pipefail
 cd "$(dirname "$0")"
 src=$(pwd)
 
-packages=(cmake g++ ninja-build pkg-config libsdl2-dev libpng-dev libexpat1-dev libgtest-dev libbenchmark-dev xvfb xdotool python3)
+packages=(cmake g++ ninja-build pkg-config libsdl2-dev libpng-dev libexpat1-dev libgtest-dev libbenchmark-dev xvfb xdotool python3 clang-format git)
 
 install_missing() {
   local missing=()
@@ -19,6 +19,11 @@ install_missing() {
   echo "Installing: ${missing[*]}"
   "${sudo[@]}" apt-get update -q
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"
+}
+
+# Every C++ source must be as its .clang-format gives it; lists the files that differ.
+check_format() {
+  (cd "$src" && git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror)
 }
 
 build() {
@@ -45,6 +50,7 @@ case "${1:-}" in
     ;;
   test)
     install_missing
+    check_format
     build
     ctest --test-dir "$src/build" --output-on-failure -j "$(nproc)"
     ;;
@@ -54,13 +60,17 @@ case "${1:-}" in
     shift
     exec bash "$src/tests/fuzz/run.sh" "$@"
     ;;
+  format)
+    install_missing
+    (cd "$src" && git ls-files '*.cpp' '*.h' | xargs clang-format -i)
+    ;;
   bench)
     install_missing
     build
     "$src/build/tilka_bench"
     ;;
   *)
-    echo "usage: $0 run|test|bench|fuzz [SECONDS]" >&2
+    echo "usage: $0 run|test|bench|format|fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac
