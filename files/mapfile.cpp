@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 namespace tilka::files {
@@ -89,9 +90,10 @@ std::optional<std::int16_t> FieldValue(std::string_view field) {
     if (expDigits == 0) return std::nullopt;
   }
   if (i != field.size()) return std::nullopt;
-  double v = 0;
-  const auto result = std::from_chars(number.data(), number.data() + number.size(), v);
-  if (result.ec != std::errc() || !std::isfinite(v)) return std::nullopt;
+  // The text is checked above, so strtod reads all of it (the C locale: "." decimals).
+  char* stop = nullptr;
+  double v = std::strtod(number.c_str(), &stop);
+  if (stop != number.c_str() + number.size() || !std::isfinite(v)) return std::nullopt;
   v = std::nearbyint(v);
   if (v < -32768.0 || v > 32767.0) return std::nullopt;
   return static_cast<std::int16_t>(v);

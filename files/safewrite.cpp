@@ -16,6 +16,8 @@ namespace tilka::files {
 
 namespace fs = std::filesystem;
 
+bool (*KeepWrittenFiles)() = nullptr;
+
 namespace {
 
 // Writes the bytes in full to a new file beside the target, with the permission bits the
@@ -82,6 +84,7 @@ std::size_t WriteFilesReplacing(std::span<const FileBytes> files) {
       for (std::size_t k = i; k < files.size(); ++k) ::unlink(written[k].c_str());
       return i;
     }
+  if (KeepWrittenFiles && !KeepWrittenFiles()) return 0;
   return files.size();
 }
 

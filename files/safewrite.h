@@ -25,4 +25,9 @@ struct FileBytes {
 };
 std::size_t WriteFilesReplacing(std::span<const FileBytes> files);
 
+// Asked once the files are renamed into place, where a program keeps its files in a store
+// of its own (the web page's browser storage): false when they could not be kept there,
+// and the targets are then back as they were, so the write counts as failed. None here.
+extern bool (*KeepWrittenFiles)();
+
 }  // namespace tilka::files

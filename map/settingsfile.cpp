@@ -1,8 +1,8 @@
 // settingsfile.cpp -- reading and writing the map editor's settings line.
 #include "map/settingsfile.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace tilka::map {
 
@@ -27,10 +27,22 @@ std::string_view NextItem(std::string_view& line) {
 std::optional<int> WholeNumber(std::string_view field) {
   if (field.empty()) return std::nullopt;
   if (field.front() == '+') field.remove_prefix(1);
-  double v = 0;
-  const auto result = std::from_chars(field.data(), field.data() + field.size(), v, std::chars_format::fixed);
-  if (result.ec != std::errc() || result.ptr != field.data() + field.size() || !std::isfinite(v))
-    return std::nullopt;
+  // Digits with at most one decimal point, an optional minus sign first; no exponent.
+  std::size_t digits = 0, points = 0;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    const char c = field[i];
+    if (c >= '0' && c <= '9')
+      ++digits;
+    else if (c == '.')
+      ++points;
+    else if (!(c == '-' && i == 0))
+      return std::nullopt;
+  }
+  if (digits == 0 || points > 1) return std::nullopt;
+  const std::string text(field);
+  char* stop = nullptr;
+  const double v = std::strtod(text.c_str(), &stop);
+  if (stop != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
   if (v < -1e6 || v > 1e6) return std::nullopt;
   return static_cast<int>(std::nearbyint(v));
 }

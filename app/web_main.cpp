@@ -1,0 +1,20 @@
+// web_main.cpp -- the web page's program: the suite on the web backend, its home kept
+// in the browser's storage.
+#include <sys/stat.h>
+
+#include "app/suite_tools.h"
+#include "files/safewrite.h"
+#include "shell/screen/web.h"
+#include "shell/startup.h"
+
+int main() {
+  // The page's C library starts with a mask that takes every permission from a new file.
+  ::umask(022);
+  tilka::screen::web::OpenHome();
+  // A save is kept in the browser's storage before it counts as done.
+  tilka::files::KeepWrittenFiles = &tilka::screen::web::KeepFiles;
+  tilka::app::InstallSuiteTools();
+  const int status = tilka::shell::RunSuite();
+  tilka::screen::web::ShowEnded(status);
+  return status;
+}
