@@ -8,7 +8,7 @@
 #include <string>
 
 #include "browser/browser.h"
-#include "browser/listing.h"
+#include "formats/listing.h"
 #include "files/fontfile.h"
 #include "shell/screen/replay.h"
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "files/mapfile.h"
-#include "files/palettebytes.h"
-#include "files/safewrite.h"
-#include "files/tilefile.h"
-#include "map/settingsfile.h"
+#include "formats/mapfile.h"
+#include "formats/palettebytes.h"
+#include "formats/safewrite.h"
+#include "formats/tilefile.h"
+#include "formats/settingsfile.h"
 #include "tests/images.h"
 #include "tools/convert/convert.h"
 

@@ -7,10 +7,11 @@
 #include <filesystem>
 #include <string>
 
-#include "files/mapfile.h"
-#include "files/safewrite.h"
-#include "files/textnumbers.h"
-#include "files/tilefile.h"
+#include "map/mapdata.h"
+#include "formats/mapfile.h"
+#include "formats/safewrite.h"
+#include "formats/textnumbers.h"
+#include "formats/tilefile.h"
 #include "files/tilesize.h"
 #include "map/mapview.h"
 #include "map/tilepicker.h"
@@ -69,12 +70,12 @@ void SetUpEditor(int count, int w, int h) {
     map::Tile.insert(map::Tile.end(), block.begin(), block.end());
   }
   map::TileCount = static_cast<std::int16_t>(count);
-  files::SizeMap(w, h);
-  files::Mapx = static_cast<std::int16_t>(w);
-  files::Mapy = static_cast<std::int16_t>(h);
+  map::SizeMap(w, h);
+  map::Mapx = static_cast<std::int16_t>(w);
+  map::Mapy = static_cast<std::int16_t>(h);
   for (int x = 1; x <= w; ++x)
     for (int y = 1; y <= h; ++y)
-      files::SetMapCell(x, y, static_cast<std::int16_t>((x * 31 + y) % (count + 1)));
+      map::SetMapCell(x, y, static_cast<std::int16_t>((x * 31 + y) % (count + 1)));
   map::ViewLeft = map::ViewTop = 0;
   map::CursorX = map::CursorY = 15;
   map::CursorCol = map::CursorRow = 1;
@@ -128,17 +129,17 @@ void BM_LoadLargestMap(benchmark::State& state) {
   for (auto _ : state) {
     auto read = files::ParseMapFile(*files::ReadWholeFile(path));
     if (read.error != files::MapError::None) state.SkipWithError("refused");
-    files::UseMap(std::move(read.map));
+    map::UseMap(std::move(read.map));
   }
   state.counters["bytes"] = double(fs::file_size(path));
 }
 
 // Formatting the map in force and writing it beside the target, as "SM" does.
 void BM_SaveLargestMap(benchmark::State& state) {
-  files::UseMap(files::ParseMapFile(LargestMapText()).map);
+  map::UseMap(files::ParseMapFile(LargestMapText()).map);
   const std::string path = (Scratch().dir() / "saved.map").string();
   for (auto _ : state) {
-    const files::MapData map = files::CurrentMap();
+    const files::MapData map = map::CurrentMap();
     if (!files::WriteFileReplacing(path, files::FormatMapFile(map.width, map.height, map.cells)))
       state.SkipWithError("write");
   }

@@ -12,8 +12,8 @@
 #include <system_error>
 #include <vector>
 
-#include "files/safewrite.h"
-#include "files/tilefile.h"
+#include "formats/safewrite.h"
+#include "formats/tilefile.h"
 
 namespace tilka::bench {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "bench/tile_inputs.h"
-#include "files/safewrite.h"
-#include "files/textnumbers.h"
-#include "files/tilefile.h"
+#include "formats/safewrite.h"
+#include "formats/textnumbers.h"
+#include "formats/tilefile.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <system_error>
 
-#include "browser/listing.h"
+#include "formats/listing.h"
 #include "shell/entry.h"
 #include "shell/menus.h"
 #include "shell/messages.h"

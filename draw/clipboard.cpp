@@ -6,7 +6,7 @@
 
 #include "draw/editor.h"
 #include "draw/sizes.h"
-#include "files/tilefile.h"
+#include "formats/tilefile.h"
 #include "files/tilesize.h"
 #include "shell/menus.h"
 #include "shell/panels.h"

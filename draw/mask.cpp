@@ -4,8 +4,8 @@
 
 #include "browser/browser.h"
 #include "draw/editor.h"
-#include "files/safewrite.h"
-#include "files/tilefile.h"
+#include "formats/safewrite.h"
+#include "formats/tilefile.h"
 #include "files/tilesize.h"
 #include "shell/messages.h"
 

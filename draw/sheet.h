@@ -2,7 +2,7 @@
 // preview, and the two arrows that step through them.
 #pragma once
 
-#include "files/tilefile.h"
+#include "formats/tilefile.h"
 
 namespace tilka::draw {
 

@@ -2,7 +2,7 @@
 #include "draw/sizes.h"
 
 #include "draw/editor.h"
-#include "files/tilefile.h"
+#include "formats/tilefile.h"
 #include "files/tilesize.h"
 #include "shell/panels.h"
 #include "shell/screen/screen.h"

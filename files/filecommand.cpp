@@ -1,5 +1,6 @@
 // filecommand.cpp -- FileCommand: its common start, the browser step and the palette,
 // font and map commands. The editors' screens are updated through the tool table.
+#include "map/mapdata.h"
 #include "files/filecommand.h"
 
 #include <filesystem>
@@ -8,10 +9,10 @@
 
 #include "browser/browser.h"
 #include "files/fontfile.h"
-#include "files/mapfile.h"
+#include "formats/mapfile.h"
 #include "files/palette.h"
-#include "files/safewrite.h"
-#include "files/textnumbers.h"
+#include "formats/safewrite.h"
+#include "formats/textnumbers.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/panels.h"
@@ -67,10 +68,8 @@ void SaveFontCommand() {
   BrowserStep(mask);
   if (Cancelled(false)) return;
   // The font goes over the first 732 bytes; a longer file keeps the rest of its bytes.
-  std::string bytes(EditFont.begin(), EditFont.end());
-  if (auto old = ReadWholeFile(browser::ChosenFile); old && old->size() > bytes.size())
-    bytes += old->substr(bytes.size());
-  if (!WriteFileReplacing(browser::ChosenFile, bytes)) {
+  const auto old = ReadWholeFile(browser::ChosenFile);
+  if (!WriteFileReplacing(browser::ChosenFile, FontFileBytes(EditFont, old ? *old : std::string()))) {
     shell::ShowError();
     return;
   }
@@ -95,12 +94,12 @@ void SaveMapCommand() {
   std::string mask = "*.map";
   BrowserStep(mask);
   if (Cancelled(true)) return;
-  const MapData map = CurrentMap();
-  if (!WriteFileReplacing(browser::ChosenFile, FormatMapFile(map.width, map.height, map.cells))) {
+  const MapData current = map::CurrentMap();
+  if (!WriteFileReplacing(browser::ChosenFile, FormatMapFile(current.width, current.height, current.cells))) {
     shell::ShowError();
     return;
   }
-  MapFileStatus(shell::NumberText(Mapx) + " x " + shell::NumberText(Mapy));
+  MapFileStatus(shell::NumberText(map::Mapx) + " x " + shell::NumberText(map::Mapy));
 }
 
 // A map file that cannot be read whole leaves the map in memory as it was.
@@ -112,9 +111,9 @@ void LoadMapCommand() {
     shell::ShowError();
     return;
   }
-  UseMap(std::move(read.map));
+  map::UseMap(std::move(read.map));
   Run(shell::Tools.mapLoaded);
-  MapFileStatus(shell::NumberText(Mapx) + "x" + std::to_string(Mapy));
+  MapFileStatus(shell::NumberText(map::Mapx) + "x" + std::to_string(map::Mapy));
 }
 
 void LoadTileCommand() { Run(shell::Tools.loadTile); }

@@ -1,16 +1,11 @@
-// fontfile.h -- the 732-byte bitmap fonts and the interface font file.
+// fontfile.h -- the interface font and the font being edited, and their loaders.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
 
-namespace tilka::files {
+#include "formats/fontbytes.h"
 
-// Glyph rows for codes 32..122 and rows 0..3 of 123: byte (c - 32) x 8 + r is row r of
-// code c; bit b is column b, bit 0 leftmost.
-constexpr std::size_t kFontBytes = 732;
-using FontData = std::array<std::uint8_t, kFontBytes>;
+namespace tilka::files {
 
 // The interface font, read from "tilka.qbf".
 extern FontData UiFont;

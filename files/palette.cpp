@@ -1,9 +1,9 @@
 // palette.cpp -- PalArray, loading the three palette file forms and the text writer.
 #include "files/palette.h"
 
-#include "files/palettebytes.h"
-#include "files/safewrite.h"
-#include "files/textnumbers.h"
+#include "formats/palettebytes.h"
+#include "formats/safewrite.h"
+#include "formats/textnumbers.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/screen/screen.h"

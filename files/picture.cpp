@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "files/safewrite.h"
-#include "files/textnumbers.h"
+#include "formats/safewrite.h"
+#include "formats/textnumbers.h"
 #include "shell/messages.h"
 
 namespace tilka::files {

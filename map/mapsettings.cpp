@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "browser/listing.h"
-#include "files/safewrite.h"
-#include "files/textnumbers.h"
+#include "formats/listing.h"
+#include "formats/safewrite.h"
+#include "formats/textnumbers.h"
 #include "files/tilesize.h"
 #include "map/mapview.h"
-#include "map/settingsfile.h"
+#include "formats/settingsfile.h"
 #include "map/textvalue.h"
 #include "map/tileset.h"
 #include "shell/entry.h"

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "browser/listing.h"
-#include "files/textnumbers.h"
-#include "files/tilefile.h"
+#include "formats/listing.h"
+#include "formats/textnumbers.h"
+#include "formats/tilefile.h"
 #include "files/tilesize.h"
 #include "map/mapview.h"
 #include "shell/menus.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "browser/listing.h"
+#include "formats/listing.h"
 #include "files/fontfile.h"
 #include "shell/menus.h"
 #include "shell/messages.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "files/fontfile.h"
-#include "files/tilefile.h"
+#include "formats/tilefile.h"
 #include "tests/draw_fixture.h"
 #include "tests/fixture.h"
 

@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "files/palettebytes.h"
+#include "formats/palettebytes.h"
 #include "shell/screen/backend.h"
 #include "shell/text.h"
 #include "tests/draw_fixture.h"

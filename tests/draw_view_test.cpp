@@ -8,7 +8,7 @@
 
 #include "draw/editor.h"
 #include "files/fontfile.h"
-#include "files/tilefile.h"
+#include "formats/tilefile.h"
 #include "files/tilesize.h"
 #include "shell/text.h"
 #include "tests/draw_home.h"

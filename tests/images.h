@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "files/tilefile.h"
+#include "formats/tilefile.h"
 
 namespace tilka::test {
 

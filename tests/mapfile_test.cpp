@@ -1,5 +1,6 @@
 // mapfile_test.cpp -- the map file's writer and reader, and resizing the map array.
-#include "files/mapfile.h"
+#include "map/mapdata.h"
+#include "formats/mapfile.h"
 
 #include <gtest/gtest.h>
 
@@ -104,34 +105,34 @@ TEST(MapFile, SavingAndLoadingTheLargestMapGivesItBack) {
 }
 
 TEST(MapArray, ResizeKeepsTheCellsInsideBothSizes) {
-  files::SizeMap(20, 12);
+  map::SizeMap(20, 12);
   for (int x = 1; x <= 20; ++x)
-    for (int y = 1; y <= 12; ++y) files::SetMapCell(x, y, std::int16_t(x * 100 + y));
-  files::ResizeMap(5, 5);
-  EXPECT_EQ(files::MapBoundX, 5);
-  EXPECT_EQ(files::MapBoundY, 5);
-  EXPECT_EQ(files::MapCell(5, 5), 505);
-  EXPECT_EQ(files::MapCell(1, 1), 101);
-  EXPECT_EQ(files::MapCell(6, 1), 0);  // outside: 0, never a stray read
-  files::ResizeMap(25, 12);
-  EXPECT_EQ(files::MapCell(3, 4), 304);
-  EXPECT_EQ(files::MapCell(3, 6), 0);
-  EXPECT_EQ(files::MapCell(25, 12), 0);
-  files::SetMapCell(26, 1, 9);  // ignored
-  files::SetMapCell(0, 1, 9);
-  EXPECT_EQ(files::Map.size(), 300u);
+    for (int y = 1; y <= 12; ++y) map::SetMapCell(x, y, std::int16_t(x * 100 + y));
+  map::ResizeMap(5, 5);
+  EXPECT_EQ(map::MapBoundX, 5);
+  EXPECT_EQ(map::MapBoundY, 5);
+  EXPECT_EQ(map::MapCell(5, 5), 505);
+  EXPECT_EQ(map::MapCell(1, 1), 101);
+  EXPECT_EQ(map::MapCell(6, 1), 0);  // outside: 0, never a stray read
+  map::ResizeMap(25, 12);
+  EXPECT_EQ(map::MapCell(3, 4), 304);
+  EXPECT_EQ(map::MapCell(3, 6), 0);
+  EXPECT_EQ(map::MapCell(25, 12), 0);
+  map::SetMapCell(26, 1, 9);  // ignored
+  map::SetMapCell(0, 1, 9);
+  EXPECT_EQ(map::Map.size(), 300u);
 }
 
 TEST(MapArray, CurrentMapFollowsMapxAndMapyEvenWhenTheBoundsDiffer) {
-  files::SizeMap(2, 2);
-  files::SetMapCell(2, 2, 4);
-  files::Mapx = 3;
-  files::Mapy = 2;
-  const auto m = files::CurrentMap();
+  map::SizeMap(2, 2);
+  map::SetMapCell(2, 2, 4);
+  map::Mapx = 3;
+  map::Mapy = 2;
+  const auto m = map::CurrentMap();
   EXPECT_EQ(m.cells, (std::vector<std::int16_t>{0, 0, 0, 4, 0, 0}));
-  files::UseMap(m);
-  EXPECT_EQ(files::MapBoundX, 3);
-  EXPECT_EQ(files::MapCell(2, 2), 4);
+  map::UseMap(m);
+  EXPECT_EQ(map::MapBoundX, 3);
+  EXPECT_EQ(map::MapCell(2, 2), 4);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // palettebytes_test.cpp -- the palette file forms as bytes: telling them apart, reading
 // each over a base palette, and writing each so that it reads back the same.
-#include "files/palettebytes.h"
+#include "formats/palettebytes.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "files/picturebytes.h"
+#include "formats/picturebytes.h"
 
 namespace tilka::test {
 namespace {

@@ -1,5 +1,5 @@
 // safewrite_test.cpp -- a failed write leaves the old file as it was.
-#include "files/safewrite.h"
+#include "formats/safewrite.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

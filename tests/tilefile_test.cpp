@@ -1,13 +1,13 @@
 // tilefile_test.cpp -- the tile forms as bytes: tile and mask files, number dumps, ZUZED
 // pixel text, sheets, and refusing damaged files.
-#include "files/tilefile.h"
+#include "formats/tilefile.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <sstream>
 
-#include "files/picturebytes.h"
+#include "formats/picturebytes.h"
 #include "tests/images.h"
 
 namespace tilka::test {

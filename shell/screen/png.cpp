@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "files/pngbytes.h"
+#include "formats/pngbytes.h"
 
 namespace tilka::screen::png {
 

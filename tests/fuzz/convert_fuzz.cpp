@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "files/tilefile.h"
+#include "formats/tilefile.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tools/convert/convert.h"
 

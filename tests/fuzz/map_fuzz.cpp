@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "files/mapfile.h"
+#include "map/mapdata.h"
+#include "formats/mapfile.h"
 #include "tests/fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -22,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Check(again.error == files::MapError::None && again.map.width == map.width &&
                   again.map.height == map.height && again.map.cells == map.cells,
               "a map written reads back the same");
-  files::UseMap(map);
-  const files::MapData current = files::CurrentMap();
+  map::UseMap(map);
+  const files::MapData current = map::CurrentMap();
   fuzz::Check(current.width == map.width && current.height == map.height && current.cells == map.cells,
               "the map in force is the map read");
   return 0;

@@ -2,7 +2,7 @@
 // first byte chooses), read by the converter into the suite's map.
 #include <cstdint>
 
-#include "files/mapfile.h"
+#include "formats/mapfile.h"
 #include "tests/fuzz/convert_input.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tools/convert/maps.h"

@@ -2,7 +2,7 @@
 // converter as a tile, a palette swatch and a font sheet.
 #include <cstdint>
 
-#include "files/pngbytes.h"
+#include "formats/pngbytes.h"
 #include "tests/fuzz/convert_input.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tools/convert/fonts.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "map/settingsfile.h"
+#include "formats/settingsfile.h"
 #include "tests/fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "files/picturebytes.h"
-#include "files/tilefile.h"
+#include "formats/picturebytes.h"
+#include "formats/tilefile.h"
 #include "tests/fuzz/fuzz_input.h"
 
 namespace {

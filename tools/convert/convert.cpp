@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <ostream>
 
-#include "files/safewrite.h"
-#include "files/textnumbers.h"
+#include "formats/safewrite.h"
+#include "formats/textnumbers.h"
 #include "tools/convert/fonts.h"
 #include "tools/convert/maps.h"
 #include "tools/convert/palettes.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "files/palettebytes.h"
+#include "formats/palettebytes.h"
 
 namespace tilka::convert {
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "files/pngbytes.h"
+#include "formats/pngbytes.h"
 #include "tools/convert/tiles.h"
 
 namespace tilka::convert {

@@ -8,9 +8,9 @@
 #include <charconv>
 #include <filesystem>
 
-#include "browser/listing.h"
-#include "files/textnumbers.h"
-#include "map/settingsfile.h"
+#include "formats/listing.h"
+#include "formats/textnumbers.h"
+#include "formats/settingsfile.h"
 #include "tools/convert/tiles.h"
 
 namespace tilka::convert {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "files/mapfile.h"
-#include "files/tilefile.h"
+#include "formats/mapfile.h"
+#include "formats/tilefile.h"
 #include "tools/convert/convert.h"
 
 namespace tilka::convert {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "files/palettebytes.h"
+#include "formats/palettebytes.h"
 #include "tools/convert/convert.h"
 
 namespace tilka::convert {

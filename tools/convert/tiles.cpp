@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <unordered_map>
 
-#include "files/picturebytes.h"
+#include "formats/picturebytes.h"
 
 namespace tilka::convert {
 

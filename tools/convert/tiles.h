@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "files/pngbytes.h"
-#include "files/tilefile.h"
+#include "formats/pngbytes.h"
+#include "formats/tilefile.h"
 #include "tools/convert/convert.h"
 
 namespace tilka::convert {

@@ -1,12 +1,12 @@
 // tilefile.cpp -- reading and writing the tile forms as bytes.
-#include "files/tilefile.h"
+#include "formats/tilefile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
-#include "files/picturebytes.h"
-#include "files/textnumbers.h"
+#include "formats/picturebytes.h"
+#include "formats/textnumbers.h"
 
 namespace tilka::files {
 

@@ -1,5 +1,5 @@
 // pngbytes.cpp -- decoding and encoding PNG images in memory with libpng.
-#include "files/pngbytes.h"
+#include "formats/pngbytes.h"
 
 #include <png.h>
 

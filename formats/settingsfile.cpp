@@ -1,5 +1,5 @@
 // settingsfile.cpp -- reading and writing the map editor's settings line.
-#include "map/settingsfile.h"
+#include "formats/settingsfile.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,5 +1,5 @@
 // picturebytes.cpp -- the picture-save header, read and written.
-#include "files/picturebytes.h"
+#include "formats/picturebytes.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 // palettebytes.cpp -- reading and writing the palette file forms as bytes.
-#include "files/palettebytes.h"
+#include "formats/palettebytes.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "files/picturebytes.h"
-#include "files/textnumbers.h"
+#include "formats/picturebytes.h"
+#include "formats/textnumbers.h"
 
 namespace tilka::files {
 

@@ -1,5 +1,5 @@
 // safewrite.cpp -- write beside the target, then rename over it.
-#include "files/safewrite.h"
+#include "formats/safewrite.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // listing.cpp -- one direct scan of a directory for the file browser, wildcard masks
 // and the shortened names of the lists.
-#include "browser/listing.h"
+#include "formats/listing.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // textnumbers.cpp -- the number reader of the suite's text files.
-#include "files/textnumbers.h"
+#include "formats/textnumbers.h"
 
 #include <cstdlib>
 #include <fstream>
