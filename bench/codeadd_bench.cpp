@@ -30,9 +30,9 @@ void BM_AppendSpriteCode(benchmark::State& state) {
     state.PauseTiming();
     std::ofstream(target, std::ios::binary) << source;
     state.ResumeTiming();
-    const auto bytes = tilka::files::ReadWholeFile(target);
+    const auto bytes = tilka::formats::ReadWholeFile(target);
     const auto whole = tilka::codeadd::SourceWithCode(*bytes, *code);
-    benchmark::DoNotOptimize(tilka::files::WriteFileReplacing(target, *whole));
+    benchmark::DoNotOptimize(tilka::formats::WriteFileReplacing(target, *whole));
   }
   state.SetBytesProcessed(state.iterations() * state.range(0));
   fs::remove_all(dir);

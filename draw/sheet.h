@@ -8,7 +8,7 @@ namespace tilka::draw {
 
 // Takes a sheet's images into SheetImages (with one blank image after the last), makes
 // the tile its size, and shows image 1; SheetIndex 0, SheetMode 1.
-void LoadSheetImages(const files::Sheet& sheet);
+void LoadSheetImages(const formats::Sheet& sheet);
 // The action of the sheet arrows: the left one steps up, the right one down, within
 // 0..SheetLast.
 void StepSheet();

@@ -1,6 +1,5 @@
 // filecommand.cpp -- FileCommand: its common start, the browser step and the palette,
 // font and map commands. The editors' screens are updated through the tool table.
-#include "map/mapdata.h"
 #include "files/filecommand.h"
 
 #include <filesystem>
@@ -9,10 +8,11 @@
 
 #include "browser/browser.h"
 #include "files/fontfile.h"
-#include "formats/mapfile.h"
 #include "files/palette.h"
+#include "formats/mapfile.h"
 #include "formats/safewrite.h"
 #include "formats/textnumbers.h"
+#include "map/mapdata.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/panels.h"
@@ -68,8 +68,9 @@ void SaveFontCommand() {
   BrowserStep(mask);
   if (Cancelled(false)) return;
   // The font goes over the first 732 bytes; a longer file keeps the rest of its bytes.
-  const auto old = ReadWholeFile(browser::ChosenFile);
-  if (!WriteFileReplacing(browser::ChosenFile, FontFileBytes(EditFont, old ? *old : std::string()))) {
+  const auto old = formats::ReadWholeFile(browser::ChosenFile);
+  if (!formats::WriteFileReplacing(browser::ChosenFile,
+                                   formats::FontFileBytes(EditFont, old ? *old : std::string()))) {
     shell::ShowError();
     return;
   }
@@ -94,8 +95,9 @@ void SaveMapCommand() {
   std::string mask = "*.map";
   BrowserStep(mask);
   if (Cancelled(true)) return;
-  const MapData current = map::CurrentMap();
-  if (!WriteFileReplacing(browser::ChosenFile, FormatMapFile(current.width, current.height, current.cells))) {
+  const formats::MapData current = map::CurrentMap();
+  if (!formats::WriteFileReplacing(browser::ChosenFile,
+                                   formats::FormatMapFile(current.width, current.height, current.cells))) {
     shell::ShowError();
     return;
   }
@@ -105,9 +107,10 @@ void SaveMapCommand() {
 // A map file that cannot be read whole leaves the map in memory as it was.
 void LoadMapCommand() {
   if (!ChooseFileToLoad("*.map", true)) return;
-  const auto text = ReadWholeFile(browser::ChosenFile);
-  MapRead read = text ? ParseMapFile(*text) : MapRead{.map = {}, .error = MapError::EndsEarly};
-  if (read.error != MapError::None) {
+  const auto text = formats::ReadWholeFile(browser::ChosenFile);
+  formats::MapRead read = text ? formats::ParseMapFile(*text)
+                               : formats::MapRead{.map = {}, .error = formats::MapError::EndsEarly};
+  if (read.error != formats::MapError::None) {
     shell::ShowError();
     return;
   }

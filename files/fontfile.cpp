@@ -6,12 +6,12 @@
 
 namespace tilka::files {
 
-FontData UiFont{};
-FontData EditFont{};
+formats::FontData UiFont{};
+formats::FontData EditFont{};
 
 void LoadUiFont(const std::string& fileName) {
-  const auto file = ReadWholeFile(fileName);
-  const auto font = file ? FontFromFile(*file) : std::nullopt;
+  const auto file = formats::ReadWholeFile(fileName);
+  const auto font = file ? formats::FontFromFile(*file) : std::nullopt;
   if (!font) {
     // A missing or short font: the box for the code in force (fatal at start-up); the
     // font already loaded stays, so the screen stays legible.
@@ -22,8 +22,8 @@ void LoadUiFont(const std::string& fileName) {
 }
 
 void LoadEditFont(const std::string& fileName) {
-  const auto file = ReadWholeFile(fileName);
-  const auto font = file ? FontFromFile(*file) : std::nullopt;
+  const auto file = formats::ReadWholeFile(fileName);
+  const auto font = file ? formats::FontFromFile(*file) : std::nullopt;
   if (!font) {
     // Not a whole font: the font being edited stays as it was.
     shell::ShowError();

@@ -8,9 +8,9 @@
 namespace tilka::files {
 
 // The interface font, read from "tilka.qbf".
-extern FontData UiFont;
+extern formats::FontData UiFont;
 // The font the font editor shows and changes.
-extern FontData EditFont;
+extern formats::FontData EditFont;
 
 // Reads the first 732 bytes of the file into UiFont. A missing or short file goes
 // through ShowError with the code in force ("LostFile" at start-up: fatal).

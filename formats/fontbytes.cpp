@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace tilka::files {
+namespace tilka::formats {
 
 std::optional<FontData> FontFromFile(std::string_view bytes) {
   if (bytes.size() < kFontBytes) return std::nullopt;
@@ -18,4 +18,4 @@ std::string FontFileBytes(const FontData& font, std::string_view old) {
   return bytes;
 }
 
-}  // namespace tilka::files
+}  // namespace tilka::formats

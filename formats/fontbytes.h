@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tilka::files {
+namespace tilka::formats {
 
 // Glyph rows for codes 32..122 and rows 0..3 of 123: byte (c - 32) x 8 + r is row r of
 // code c; bit b is column b, bit 0 leftmost.
@@ -21,4 +21,4 @@ std::optional<FontData> FontFromFile(std::string_view bytes);
 // keeping the rest of its bytes.
 std::string FontFileBytes(const FontData& font, std::string_view old);
 
-}  // namespace tilka::files
+}  // namespace tilka::formats

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace tilka::browser {
+namespace tilka::formats {
 
 namespace fs = std::filesystem;
 
@@ -83,4 +83,4 @@ std::string ShortDirName(const std::string& name) {
   return name.substr(0, 16) + "~1";
 }
 
-}  // namespace tilka::browser
+}  // namespace tilka::formats

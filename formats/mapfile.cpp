@@ -7,7 +7,7 @@
 #include <cmath>
 #include <optional>
 
-namespace tilka::files {
+namespace tilka::formats {
 
 namespace {
 
@@ -141,4 +141,4 @@ MapRead ParseMapFile(std::string_view text) {
   return result;
 }
 
-}  // namespace tilka::files
+}  // namespace tilka::formats

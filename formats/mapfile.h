@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tilka::files {
+namespace tilka::formats {
 
 // The largest width and height of a map (the resize dialog takes three digits).
 constexpr int kMapMaxSide = 999;
@@ -43,4 +43,4 @@ struct MapRead {
 // the last cell are ignored. Memory is taken only for cells the text can back.
 MapRead ParseMapFile(std::string_view text);
 
-}  // namespace tilka::files
+}  // namespace tilka::formats

@@ -7,7 +7,7 @@
 #include "formats/picturebytes.h"
 #include "formats/textnumbers.h"
 
-namespace tilka::files {
+namespace tilka::formats {
 
 namespace {
 
@@ -136,4 +136,4 @@ std::string FormatPalettePicture(const PaletteColours& colours) {
   return PictureFileBytes(data);
 }
 
-}  // namespace tilka::files
+}  // namespace tilka::formats

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-namespace tilka::files {
+namespace tilka::formats {
 
 namespace fs = std::filesystem;
 
@@ -85,4 +85,4 @@ std::size_t WriteFilesReplacing(std::span<const FileBytes> files) {
   return files.size();
 }
 
-}  // namespace tilka::files
+}  // namespace tilka::formats

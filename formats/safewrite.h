@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tilka::files {
+namespace tilka::formats {
 
 // Writes `bytes` to a new file beside `fileName` and renames it over the target, so the
 // target is either the old file or the complete new one. False, with the target
@@ -25,4 +25,4 @@ struct FileBytes {
 };
 std::size_t WriteFilesReplacing(std::span<const FileBytes> files);
 
-}  // namespace tilka::files
+}  // namespace tilka::formats

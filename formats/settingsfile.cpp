@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace tilka::map {
+namespace tilka::formats {
 
 namespace {
 
@@ -71,4 +71,4 @@ std::string FormatSettings(const TileSettings& settings) {
          "\"\r\n";
 }
 
-}  // namespace tilka::map
+}  // namespace tilka::formats

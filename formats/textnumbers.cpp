@@ -6,7 +6,7 @@
 #include <iterator>
 #include <sstream>
 
-namespace tilka::files {
+namespace tilka::formats {
 
 namespace {
 bool IsSeparator(char c) { return c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -43,4 +43,4 @@ std::optional<std::string> ReadWholeFile(const std::string& fileName) {
   return text.str();
 }
 
-}  // namespace tilka::files
+}  // namespace tilka::formats

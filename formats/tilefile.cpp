@@ -8,7 +8,7 @@
 #include "formats/picturebytes.h"
 #include "formats/textnumbers.h"
 
-namespace tilka::files {
+namespace tilka::formats {
 
 namespace {
 
@@ -417,4 +417,4 @@ TileForm DetectTileForm(std::string_view bytes) {
   return TileForm::PixelText;
 }
 
-}  // namespace tilka::files
+}  // namespace tilka::formats

@@ -44,8 +44,8 @@ void ResizeMap(int a, int b) {
       Map[Index(x, y)] = old[static_cast<std::size_t>(x - 1) * static_cast<std::size_t>(oldY) + (y - 1)];
 }
 
-files::MapData CurrentMap() {
-  files::MapData m;
+formats::MapData CurrentMap() {
+  formats::MapData m;
   m.width = Mapx;
   m.height = Mapy;
   if (Mapx <= 0 || Mapy <= 0) return m;
@@ -59,7 +59,7 @@ files::MapData CurrentMap() {
   return m;
 }
 
-void UseMap(files::MapData map) {
+void UseMap(formats::MapData map) {
   MapBoundX = Mapx = map.width;
   MapBoundY = Mapy = map.height;
   Map = std::move(map.cells);

@@ -12,7 +12,7 @@ namespace tilka::map {
 // at index (x - 1) x MapBoundY + y - 1; 0 is the blank tile. Sized by SizeMap, ResizeMap
 // and UseMap; its cells are changed by the map editor.
 extern std::vector<std::int16_t> Map;
-// The map's width and height in cells, 0..files::kMapMaxSide; 20 and 12 after MenuInit; set by
+// The map's width and height in cells, 0..formats::kMapMaxSide; 20 and 12 after MenuInit; set by
 // the map editor and the map load.
 extern std::int16_t Mapx;
 extern std::int16_t Mapy;
@@ -32,8 +32,8 @@ void SizeMap(int a, int b);
 void ResizeMap(int a, int b);
 
 // Map, Mapx and Mapy as one map of Mapx x Mapy cells (0 where Map has none).
-files::MapData CurrentMap();
+formats::MapData CurrentMap();
 // Puts a map in force: Map, its bounds, Mapx and Mapy.
-void UseMap(files::MapData map);
+void UseMap(formats::MapData map);
 
 }  // namespace tilka::map

@@ -1,13 +1,13 @@
 // mapedit.cpp -- block copy, resizing, a new map and the map preview.
-#include "map/mapdata.h"
 #include "map/mapedit.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "formats/mapfile.h"
 #include "files/tilesize.h"
+#include "formats/mapfile.h"
+#include "map/mapdata.h"
 #include "map/mapview.h"
 #include "map/textvalue.h"
 #include "shell/entry.h"
@@ -84,12 +84,11 @@ void ResizeMap() {
   screen::MouseHide();
   shell::DrawPanel(90, 75, 215, 115, 0);
   shell::DrawPanel(95, 95, 210, 110, 1);
-  shell::DrawText("Current X:" + shell::NumberText(Mapx) + " Y:" + shell::NumberText(Mapy), -1,
-                  80, 1);
+  shell::DrawText("Current X:" + shell::NumberText(Mapx) + " Y:" + shell::NumberText(Mapy), -1, 80, 1);
   const int nx = AskSize("New X: ");
   const int ny = AskSize("New Y: ");
   // Only sizes the map can have; 0, no number and anything larger leave it as it was.
-  const auto usable = [](int v) { return v >= 1 && v <= files::kMapMaxSide; };
+  const auto usable = [](int v) { return v >= 1 && v <= formats::kMapMaxSide; };
   if (usable(nx) && usable(ny)) {
     ResizeMap(nx, ny);
     Mapx = static_cast<std::int16_t>(nx);
@@ -110,8 +109,7 @@ void NewMap() {
 
 void PreviewMap() {
   // A map too large for the screen shows its top-left part, as much as the panel fits.
-  const int w = std::min<int>(Mapx, kPreviewMaxWidth),
-            h = std::min<int>(Mapy, kPreviewMaxHeight);
+  const int w = std::min<int>(Mapx, kPreviewMaxWidth), h = std::min<int>(Mapy, kPreviewMaxHeight);
   const int left = Round(150 - w / 2.0), top = Round(100 - h / 2.0);
   const int right = Round(w / 2.0 + 150), bottom = Round(h / 2.0 + 100);
   shell::ScreenStash(left - 5, top - 5, right + 5, bottom + 5, "get");

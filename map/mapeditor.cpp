@@ -1,6 +1,5 @@
 // mapeditor.cpp -- the map editor's loop: keys, the Map menu, the palette key and the
 // exit steps.
-#include "map/mapdata.h"
 #include "map/mapeditor.h"
 
 #include <algorithm>
@@ -11,8 +10,9 @@
 #include "browser/browser.h"
 #include "files/filecommand.h"
 #include "files/fontfile.h"
-#include "formats/mapfile.h"
 #include "files/palette.h"
+#include "formats/mapfile.h"
+#include "map/mapdata.h"
 #include "map/mapedit.h"
 #include "map/mapsettings.h"
 #include "map/mapview.h"
@@ -150,8 +150,7 @@ Next HandleKey(const std::string& k) {
   } else if (k == "L") {
     files::FileCommand("LM|");
   } else if (k == "U") {
-    if (CursorCol <= Mapx && CursorRow <= Mapy)
-      CurrentTile = MapCell(CursorCol, CursorRow);
+    if (CursorCol <= Mapx && CursorRow <= Mapy) CurrentTile = MapCell(CursorCol, CursorRow);
   } else if (k == "F") {
     FillMap();
   } else if (k == "8" || k == "2" || k == "4" || k == "6") {

@@ -1,12 +1,12 @@
 // mapview.cpp -- drawing the map view and moving its cursor.
-#include "map/mapdata.h"
 #include "map/mapview.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "formats/mapfile.h"
 #include "files/tilesize.h"
+#include "formats/mapfile.h"
+#include "map/mapdata.h"
 #include "map/tileset.h"
 #include "shell/panels.h"
 #include "shell/text.h"
@@ -155,9 +155,8 @@ void PutTile() {
 
 void MapStatus() {
   screen::FillBox(30, 1, 280, 9, shell::kPanelFace);
-  shell::DrawText(
-      "MapFile:   Map Size:" + shell::NumberText(Mapx) + " x " + shell::NumberText(Mapy), -1, 2,
-      1);
+  shell::DrawText("MapFile:   Map Size:" + shell::NumberText(Mapx) + " x " + shell::NumberText(Mapy), -1, 2,
+                  1);
 }
 
 void FitViewToMap() {

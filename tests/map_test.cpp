@@ -8,13 +8,13 @@
 #include <set>
 #include <sstream>
 
-#include "map/mapdata.h"
 #include "files/fontfile.h"
-#include "formats/mapfile.h"
-#include "formats/tilefile.h"
 #include "files/tilesize.h"
-#include "map/mapview.h"
+#include "formats/mapfile.h"
 #include "formats/settingsfile.h"
+#include "formats/tilefile.h"
+#include "map/mapdata.h"
+#include "map/mapview.h"
 #include "map/tileset.h"
 #include "shell/screen/replay.h"
 #include "shell/text.h"
@@ -31,8 +31,8 @@ std::string Centred(const Frame& f, const std::string& like, int y, int ink, int
 
 // A tile file of one colour, side x side (or w x h).
 std::string SolidTile(int colour, int w = 16, int h = 16) {
-  files::TileImage image{w, h, std::vector<std::uint8_t>(std::size_t(w * h), std::uint8_t(colour))};
-  return files::FormatTileFile(image);
+  formats::TileImage image{w, h, std::vector<std::uint8_t>(std::size_t(w * h), std::uint8_t(colour))};
+  return formats::FormatTileFile(image);
 }
 
 // From the welcome box into Map Maker, up to its first question.
@@ -353,7 +353,7 @@ TEST_F(MapMakerTest, BlockCopyRepeatsCellsAndStopsAtTheMapsEdge) {
   // Marks (2, 2), (3, 3) and (5, 2): (2, 2) goes to (5, 2) and (3, 3) to (6, 3).
   Run(load + "key g\n" + Keys("Right", 1) + Keys("Down", 1) + "key Space\n" + Keys("Right", 1) +
       Keys("Down", 1) + "key Space\n" + Keys("Right", 2) + Keys("Up", 1) + "key Space\nwait 300\n");
-  const files::MapData sample = files::ParseMapFile(FileText(home_.dir() / "tiles" / "sample.map")).map;
+  const formats::MapData sample = formats::ParseMapFile(FileText(home_.dir() / "tiles" / "sample.map")).map;
   const auto cell = [&](int x, int y) { return sample.cells[std::size_t((x - 1) * 12 + y - 1)]; };
   std::vector<std::int16_t> want = sample.cells;
   for (int x = 2; x <= 3; ++x)
@@ -370,7 +370,7 @@ TEST_F(MapMakerTest, BlockCopyRepeatsCellsAndStopsAtTheMapsEdge) {
 }
 
 TEST_F(MapMakerTest, ResizeKeepsTheCellsInsideBothSizes) {
-  const files::MapData sample = files::ParseMapFile(FileText(home_.dir() / "tiles" / "sample.map")).map;
+  const formats::MapData sample = formats::ParseMapFile(FileText(home_.dir() / "tiles" / "sample.map")).map;
   struct Case {
     std::string answers;
     int x, y;
@@ -533,7 +533,7 @@ TEST_F(MapMakerTest, NewMapAndThePreview) {
   const Frame p = Pixels(r, "preview");
   EXPECT_EQ(At(p, 135, 89), 27);  // the panel (135, 89)-(165, 111)
   EXPECT_EQ(At(p, 165, 111), 21);
-  const files::MapData sample = files::ParseMapFile(FileText(home_.dir() / "tiles" / "sample.map")).map;
+  const formats::MapData sample = formats::ParseMapFile(FileText(home_.dir() / "tiles" / "sample.map")).map;
   for (int x = 1; x <= 20; ++x)
     for (int y = 1; y <= 12; ++y)
       ASSERT_EQ(At(p, 140 + x, 94 + y), sample.cells[std::size_t((x - 1) * 12 + y - 1)]);
@@ -581,18 +581,18 @@ TEST_F(MapMakerTest, EveryWayOutGoesBackToTheDesktopAndItsPalette) {
 }
 
 TEST(MapSettingsFile, TheLineReadsBackAsWritten) {
-  const map::TileSettings s{"C:/TILES", 16, "*.til"};
-  EXPECT_EQ(map::FormatSettings(s), "\"C:/TILES\",16,\"*.til\"\r\n");
-  EXPECT_EQ(map::FormatSettings(s).size(), 23u);
-  EXPECT_EQ(map::ParseSettings(map::FormatSettings(s)), s);
+  const formats::TileSettings s{"C:/TILES", 16, "*.til"};
+  EXPECT_EQ(formats::FormatSettings(s), "\"C:/TILES\",16,\"*.til\"\r\n");
+  EXPECT_EQ(formats::FormatSettings(s).size(), 23u);
+  EXPECT_EQ(formats::ParseSettings(formats::FormatSettings(s)), s);
   struct Case {
     std::string text;
-    std::optional<map::TileSettings> want;
+    std::optional<formats::TileSettings> want;
   } cases[] = {
-      {"\"tiles\",16,\"*.til\"", map::TileSettings{"tiles", 16, "*.til"}},
-      {"\"my tiles\" , 8 ,*.pic\nrest", map::TileSettings{"my tiles", 8, "*.pic"}},
-      {"\"t\",16.4,\"*.til\"\r\n", map::TileSettings{"t", 16, "*.til"}},
-      {"\"t\",60,\"*.a,b\"", map::TileSettings{"t", 60, "*.a,b"}},
+      {"\"tiles\",16,\"*.til\"", formats::TileSettings{"tiles", 16, "*.til"}},
+      {"\"my tiles\" , 8 ,*.pic\nrest", formats::TileSettings{"my tiles", 8, "*.pic"}},
+      {"\"t\",16.4,\"*.til\"\r\n", formats::TileSettings{"t", 16, "*.til"}},
+      {"\"t\",60,\"*.a,b\"", formats::TileSettings{"t", 60, "*.a,b"}},
       {"", std::nullopt},
       {"!\"tiles\",16,\"*.til\"", std::nullopt},
       {"\"tiles\"", std::nullopt},
@@ -605,7 +605,7 @@ TEST(MapSettingsFile, TheLineReadsBackAsWritten) {
       {"\"tiles\",61,\"*.til\"", std::nullopt},
       {"\"tiles\",1e999,\"*.til\"", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(map::ParseSettings(c.text), c.want) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(formats::ParseSettings(c.text), c.want) << c.text;
 }
 
 }  // namespace

@@ -20,11 +20,11 @@ namespace fs = std::filesystem;
 TEST(WriteFileReplacing, ReplacesWholeAndKeepsPermissions) {
   screen::replay::TempHome home;
   const fs::path target = home.dir() / "tile.til";
-  ASSERT_TRUE(files::WriteFileReplacing(target.string(), std::string("new\0bytes", 9)));
+  ASSERT_TRUE(formats::WriteFileReplacing(target.string(), std::string("new\0bytes", 9)));
   EXPECT_EQ(FileText(target), std::string("new\0bytes", 9));
   WriteBytes(target, "a much longer old content");
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  ASSERT_TRUE(files::WriteFileReplacing(target.string(), "short"));
+  ASSERT_TRUE(formats::WriteFileReplacing(target.string(), "short"));
   EXPECT_EQ(FileText(target), "short");
   EXPECT_EQ(fs::status(target).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -50,7 +50,7 @@ TEST(WriteFileReplacing, RefusalsLeaveEverythingAsItWas) {
   };
   for (const auto& c : cases) {
     if (!c.refused) continue;
-    EXPECT_FALSE(files::WriteFileReplacing(c.name, "data")) << c.name;
+    EXPECT_FALSE(formats::WriteFileReplacing(c.name, "data")) << c.name;
   }
   if (!root) EXPECT_EQ(FileText(locked), "10 PRINT\r\n");
   EXPECT_TRUE(fs::is_directory(dir));
