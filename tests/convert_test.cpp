@@ -4,6 +4,7 @@
 #include "tools/convert/convert.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -307,7 +308,7 @@ TEST_F(ConvertTest, GridsBecomeNumberedTilesInNameOrder) {
   EXPECT_FALSE(fs::exists(dir_ / "out"));
   fs::create_directories(dir_ / "g2.til");  // one of the six cannot be written: none is
   ASSERT_EQ(Run({"grid.png", "g.til", "--tile", "16x16"}), 1);
-  EXPECT_EQ(err_.str(), "tilka-convert: g2.til: cannot be written\n");
+  EXPECT_EQ(err_.str(), "tilka-convert: g2.til: cannot be written: is a directory\n");
   EXPECT_FALSE(fs::exists(dir_ / "g0.til"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);  // grid.png, g2.til
   fs::remove(dir_ / "g2.til");
@@ -322,6 +323,46 @@ TEST_F(ConvertTest, GridsBecomeNumberedTilesInNameOrder) {
   ASSERT_EQ(Run({"sheet.png", "s.til", "--tile", "4x4"}), 0) << err_.str();
   EXPECT_TRUE(fs::exists(dir_ / "s00.til"));
   EXPECT_TRUE(fs::exists(dir_ / "s69.til"));
+}
+
+// An output that is a symbolic link is written through it: the link stays and the file
+// it names gets the new bytes; an output that cannot be written says why.
+TEST_F(ConvertTest, OutputsAreWrittenThroughLinksAndRefusalsSayWhy) {
+  const TileImage tile = Pattern(8, 8);
+  WriteFile("t.png", IndexedPng(tile));
+  fs::create_directories(dir_ / "project");
+  WriteFile("project/t.til", "old");
+  fs::create_symlink("project/t.til", dir_ / "t.til");
+  fs::create_symlink("../project/new.til", dir_ / "project" / "next.til");  // a link to no file yet
+  ASSERT_EQ(Run({"t.png", "t.til"}), 0) << err_.str();
+  ASSERT_EQ(Run({"t.png", "project/next.til"}), 0) << err_.str();
+  for (const char* name : {"t.til", "project/next.til"}) EXPECT_TRUE(fs::is_symlink(dir_ / name)) << name;
+  for (const char* name : {"project/t.til", "project/new.til"}) {
+    const auto read = formats::ReadPictureImage(ReadFile(name));
+    ASSERT_EQ(read.error, formats::TileError::None) << name;
+    EXPECT_EQ(read.image.pixels, tile.pixels) << name;
+  }
+
+  fs::create_directories(dir_ / "folder.til");
+  fs::create_symlink("gone/x.til", dir_ / "dangling.til");
+  fs::create_directories(dir_ / "locked");
+  struct Case {
+    std::string out, says;
+  } cases[] = {
+      {"none/x.til", "no such directory"},
+      {"dangling.til", "no such directory"},
+      {"folder.til", "is a directory"},
+      {"locked/x.til", "permission denied"},
+  };
+  fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  for (const auto& c : cases) {
+    if (c.out.starts_with("locked") && ::geteuid() == 0) continue;  // root writes anywhere
+    EXPECT_EQ(Run({"t.png", c.out}), 1);
+    EXPECT_EQ(err_.str(), "tilka-convert: " + c.out + ": cannot be written: " + c.says + "\n");
+  }
+  fs::permissions(dir_ / "locked", fs::perms::owner_all);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.til"));
+  EXPECT_FALSE(fs::exists(dir_ / "gone"));
 }
 
 TEST_F(ConvertTest, MapTilesFollowTheMapEditorsChoice) {

@@ -287,8 +287,10 @@ int RunConvert(std::span<const std::string> args, std::ostream& out, std::ostrea
       if (w.bytes.empty()) Refuse(w.name, "could not be encoded");
     std::vector<formats::FileBytes> outputs;
     for (const Written& w : result.files) outputs.push_back({w.name, w.bytes});
-    const std::size_t written = formats::WriteFilesReplacing(outputs);
-    if (written < outputs.size()) Refuse(outputs[written].name, "cannot be written");
+    std::error_code why;
+    const std::size_t written = formats::WriteFilesReplacing(outputs, &why);
+    if (written < outputs.size())
+      Refuse(outputs[written].name, "cannot be written: " + formats::WriteFailureText(why));
     for (const std::string& note : result.notes) err << kProgram << ": note: " << note << "\n";
   } catch (const Refusal& refusal) {
     err << kProgram << ": " << refusal.file() << ": " << refusal.what() << "\n";
