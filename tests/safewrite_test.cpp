@@ -1,5 +1,5 @@
 // safewrite_test.cpp -- a failed write leaves the old file as it was.
-#include "files/safewrite.h"
+#include "formats/safewrite.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -25,11 +25,11 @@ namespace fs = std::filesystem;
 TEST(WriteFileReplacing, ReplacesWholeAndKeepsPermissions) {
   screen::replay::TempHome home;
   const fs::path target = home.dir() / "tile.til";
-  ASSERT_TRUE(files::WriteFileReplacing(target.string(), std::string("new\0bytes", 9)));
+  ASSERT_TRUE(formats::WriteFileReplacing(target.string(), std::string("new\0bytes", 9)));
   EXPECT_EQ(FileText(target), std::string("new\0bytes", 9));
   WriteBytes(target, "a much longer old content");
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  ASSERT_TRUE(files::WriteFileReplacing(target.string(), "short"));
+  ASSERT_TRUE(formats::WriteFileReplacing(target.string(), "short"));
   EXPECT_EQ(FileText(target), "short");
   EXPECT_EQ(fs::status(target).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -55,7 +55,7 @@ TEST(WriteFileReplacing, RefusalsLeaveEverythingAsItWas) {
   };
   for (const auto& c : cases) {
     if (!c.refused) continue;
-    EXPECT_FALSE(files::WriteFileReplacing(c.name, "data")) << c.name;
+    EXPECT_FALSE(formats::WriteFileReplacing(c.name, "data")) << c.name;
   }
   if (!root) {
     EXPECT_EQ(FileText(locked), "10 PRINT\r\n");
@@ -112,7 +112,7 @@ TEST(WriteFileReplacing, WritesThroughSymbolicLinks) {
     }
     const auto before = Names(home.dir());
     std::error_code why;
-    ASSERT_TRUE(files::WriteFileReplacing((home.dir() / c.name).string(), "new", &why)) << why.message();
+    ASSERT_TRUE(formats::WriteFileReplacing((home.dir() / c.name).string(), "new", &why)) << why.message();
     EXPECT_EQ(FileText(target), "new");
     EXPECT_FALSE(fs::is_symlink(target));
     for (const auto& [link, to] : c.links) {
@@ -168,10 +168,10 @@ TEST(WriteFileReplacing, FailuresThroughLinksLeaveTheLinkAndItsFile) {
     {
       std::optional<FileSizeLimit> limit;
       if (c.limit) limit.emplace(c.limit);
-      written = files::WriteFileReplacing((dir / c.name).string(), "new bytes", &why);
+      written = formats::WriteFileReplacing((dir / c.name).string(), "new bytes", &why);
     }
     EXPECT_FALSE(written);
-    EXPECT_EQ(files::WriteFailureText(why), c.reason);
+    EXPECT_EQ(formats::WriteFailureText(why), c.reason);
     EXPECT_TRUE(fs::is_symlink(dir / c.name));
   }
   EXPECT_EQ(FileText(dir / "project" / "kept.til"), "old");
@@ -183,18 +183,18 @@ TEST(WriteFileReplacing, NamesTheReasonOfARefusal) {
   screen::replay::TempHome home;
   fs::create_directory(home.dir() / "sub");
   std::error_code why;
-  EXPECT_FALSE(files::WriteFileReplacing("", "x", &why));
-  EXPECT_EQ(files::WriteFailureText(why), "no file name");
-  EXPECT_FALSE(files::WriteFileReplacing((home.dir() / "sub").string(), "x", &why));
-  EXPECT_EQ(files::WriteFailureText(why), "is a directory");
-  EXPECT_FALSE(files::WriteFileReplacing((home.dir() / "none" / "x.til").string(), "x", &why));
-  EXPECT_EQ(files::WriteFailureText(why), "no such directory");
-  EXPECT_FALSE(files::WriteFileReplacing("/dev/null", "x", &why));
-  EXPECT_EQ(files::WriteFailureText(why), "not a regular file");
+  EXPECT_FALSE(formats::WriteFileReplacing("", "x", &why));
+  EXPECT_EQ(formats::WriteFailureText(why), "no file name");
+  EXPECT_FALSE(formats::WriteFileReplacing((home.dir() / "sub").string(), "x", &why));
+  EXPECT_EQ(formats::WriteFailureText(why), "is a directory");
+  EXPECT_FALSE(formats::WriteFileReplacing((home.dir() / "none" / "x.til").string(), "x", &why));
+  EXPECT_EQ(formats::WriteFailureText(why), "no such directory");
+  EXPECT_FALSE(formats::WriteFileReplacing("/dev/null", "x", &why));
+  EXPECT_EQ(formats::WriteFailureText(why), "not a regular file");
   if (::geteuid() != 0) {
     fs::permissions(home.dir() / "sub", fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(files::WriteFileReplacing((home.dir() / "sub" / "x.til").string(), "x", &why));
-    EXPECT_EQ(files::WriteFailureText(why), "permission denied");
+    EXPECT_FALSE(formats::WriteFileReplacing((home.dir() / "sub" / "x.til").string(), "x", &why));
+    EXPECT_EQ(formats::WriteFailureText(why), "permission denied");
     fs::permissions(home.dir() / "sub", fs::perms::owner_all);
   }
 }
@@ -204,21 +204,21 @@ TEST(WriteFileReplacingWith, WritesInPiecesOrNotAtAll) {
   const fs::path target = home.dir() / "game.bas";
   WriteBytes(target, "old");
   fs::create_symlink("game.bas", home.dir() / "link.bas");
-  ASSERT_TRUE(files::WriteFileReplacingWith(
+  ASSERT_TRUE(formats::WriteFileReplacingWith(
       (home.dir() / "link.bas").string(),
-      [](const files::ByteSink& put) { return put("10 PRINT\r\n") && put("") && put("20 END\r\n"); }));
+      [](const formats::ByteSink& put) { return put("10 PRINT\r\n") && put("") && put("20 END\r\n"); }));
   EXPECT_EQ(FileText(target), "10 PRINT\r\n20 END\r\n");
   EXPECT_TRUE(fs::is_symlink(home.dir() / "link.bas"));
   // Giving up part way, or a piece that cannot be written, keeps the old file.
   std::error_code why;
-  EXPECT_FALSE(files::WriteFileReplacingWith(
-      target.string(), [](const files::ByteSink& put) { return put("half") && false; }, &why));
+  EXPECT_FALSE(formats::WriteFileReplacingWith(
+      target.string(), [](const formats::ByteSink& put) { return put("half") && false; }, &why));
   {
     FileSizeLimit limit(4);
-    EXPECT_FALSE(files::WriteFileReplacingWith(
-        target.string(), [](const files::ByteSink& put) { return put("1234") && put("5678"); }, &why));
+    EXPECT_FALSE(formats::WriteFileReplacingWith(
+        target.string(), [](const formats::ByteSink& put) { return put("1234") && put("5678"); }, &why));
   }
-  EXPECT_EQ(files::WriteFailureText(why), "disk full");
+  EXPECT_EQ(formats::WriteFailureText(why), "disk full");
   EXPECT_EQ(FileText(target), "10 PRINT\r\n20 END\r\n");
   EXPECT_EQ(Names(home.dir()), (std::set<std::string>{"game.bas", "link.bas"}));
 }
@@ -230,7 +230,7 @@ TEST(WriteFileReplacing, AHardLinkKeepsTheOldBytes) {
   const fs::path target = home.dir() / "tile.til";
   WriteBytes(target, "old");
   fs::create_hard_link(target, home.dir() / "other.til");
-  ASSERT_TRUE(files::WriteFileReplacing(target.string(), "new"));
+  ASSERT_TRUE(formats::WriteFileReplacing(target.string(), "new"));
   EXPECT_EQ(FileText(target), "new");
   EXPECT_EQ(FileText(home.dir() / "other.til"), "old");
   EXPECT_EQ(fs::hard_link_count(target), 1u);

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace tilka::files {
+namespace tilka::formats {
 
 // Writes `bytes` to a new file beside the target and renames it over the target, so the
 // target is either the old file or the complete new one. A name that is a symbolic link
@@ -49,4 +49,4 @@ std::string FileBehindLinks(const std::string& fileName, std::error_code& why);
 // "permission denied", "is a directory", "not a regular file", "disk full", ...
 std::string WriteFailureText(const std::error_code& why);
 
-}  // namespace tilka::files
+}  // namespace tilka::formats

@@ -1,6 +1,6 @@
 // safewrite.cpp -- write beside the target, then rename over it; through symbolic links,
 // beside the file they lead to.
-#include "files/safewrite.h"
+#include "formats/safewrite.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-namespace tilka::files {
+namespace tilka::formats {
 
 namespace fs = std::filesystem;
 
@@ -228,4 +228,4 @@ std::size_t WriteFilesReplacing(std::span<const FileBytes> files, std::error_cod
   return files.size();
 }
 
-}  // namespace tilka::files
+}  // namespace tilka::formats
