@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "app/suite_tools.h"
-#include "files/safewrite.h"
+#include "formats/safewrite.h"
 #include "shell/screen/web.h"
 #include "shell/startup.h"
 
@@ -12,7 +12,7 @@ int main() {
   ::umask(022);
   tilka::screen::web::OpenHome();
   // A save is kept in the browser's storage before it counts as done.
-  tilka::files::KeepWrittenFiles = &tilka::screen::web::KeepFiles;
+  tilka::formats::KeepWrittenFiles = &tilka::screen::web::KeepFiles;
   tilka::app::InstallSuiteTools();
   const int status = tilka::shell::RunSuite();
   tilka::screen::web::ShowEnded(status);

@@ -117,7 +117,7 @@ def check_script(chromium, server, replay_bin, suite, script_path, work, files):
         elif words[0] == "@download":
             pass
         elif words[0] == "dump":
-            parts[-1].append("dump %s\n" % os.path.join(out, words[1] + ".dump"))
+            parts[-1].append("dump %s\n" % os.path.join(out, words[1]))
         else:
             parts[-1].append(line + "\n")
     replay(replay_bin, home, out, parts)
@@ -138,7 +138,7 @@ def check_script(chromium, server, replay_bin, suite, script_path, work, files):
             rest = line.split(" ", 1)[1] if " " in line else ""
             op = words[0]
             if op == "dump":
-                with open(os.path.join(out, words[1] + ".dump"), "rb") as f:
+                with open(os.path.join(out, words[1]), "rb") as f:
                     want = expected_rgb(f.read())
                 user.settle()
                 deadline = time.monotonic() + SETTLE_LIMIT

@@ -1,10 +1,10 @@
 // settingsfile.cpp -- reading and writing the map editor's settings line.
-#include "map/settingsfile.h"
+#include "formats/settingsfile.h"
 
 #include <cmath>
 #include <cstdlib>
 
-namespace tilka::map {
+namespace tilka::formats {
 
 namespace {
 
@@ -83,4 +83,4 @@ std::string FormatSettings(const TileSettings& settings) {
          "\"\r\n";
 }
 
-}  // namespace tilka::map
+}  // namespace tilka::formats
