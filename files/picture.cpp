@@ -17,14 +17,13 @@ namespace {
 // The data bytes a target needs from the file: all n of them, or as many as fit. Empty
 // (after the error box) when the file is missing, lacks the mark or ends too early.
 std::optional<std::string> ReadData(const std::string& fileName, std::size_t targetBytes) {
-  auto file = formats::ReadWholeFile(fileName);
-  const auto n = file ? formats::PictureLength(*file) : std::nullopt;
-  const std::size_t wanted = n ? std::min(*n, targetBytes) : 0;
-  if (!n || file->size() - formats::kPictureHeader < wanted) {
+  const auto file = formats::ReadWholeFile(fileName);
+  const auto data = file ? formats::PictureData(*file, targetBytes) : std::nullopt;
+  if (!data) {
     shell::ShowError();
     return std::nullopt;
   }
-  return file->substr(formats::kPictureHeader, wanted);
+  return std::string(*data);
 }
 
 }  // namespace
