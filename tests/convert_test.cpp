@@ -4,6 +4,7 @@
 #include "tools/convert/convert.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 #include <zstd.h>
 
@@ -16,14 +17,14 @@
 
 #include "draw/tilefiles.h"
 #include "files/fontfile.h"
-#include "files/mapfile.h"
 #include "files/palette.h"
-#include "files/palettebytes.h"
-#include "files/picturebytes.h"
-#include "files/pngbytes.h"
-#include "files/tilefile.h"
 #include "files/tilesize.h"
-#include "map/settingsfile.h"
+#include "formats/mapfile.h"
+#include "formats/palettebytes.h"
+#include "formats/picturebytes.h"
+#include "formats/pngbytes.h"
+#include "formats/settingsfile.h"
+#include "formats/tilefile.h"
 #include "map/tileset.h"
 #include "shell/menus.h"
 #include "shell/screen/screen.h"
@@ -37,10 +38,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using convert::Grid;
-using files::TileImage;
+using formats::TileImage;
 
-files::PaletteColours Ramp() {
-  files::PaletteColours p{};
+formats::PaletteColours Ramp() {
+  formats::PaletteColours p{};
   for (std::size_t i = 0; i < 256; ++i)
     p[i] = {std::uint8_t(i % 64), std::uint8_t((i * 7) % 64), std::uint8_t(63 - i % 64)};
   return p;
@@ -52,21 +53,21 @@ std::string Font() {
   return font;
 }
 
-files::MapData Map(int w, int h, int tiles) {
-  files::MapData map{.width = std::int16_t(w), .height = std::int16_t(h), .cells = {}};
+formats::MapData Map(int w, int h, int tiles) {
+  formats::MapData map{.width = std::int16_t(w), .height = std::int16_t(h), .cells = {}};
   for (int i = 0; i < w * h; ++i) map.cells.push_back(std::int16_t((i * 5) % (tiles + 1)));
   return map;
 }
 
-std::string MapFile(const files::MapData& map) {
-  return files::FormatMapFile(map.width, map.height, map.cells);
+std::string MapFile(const formats::MapData& map) {
+  return formats::FormatMapFile(map.width, map.height, map.cells);
 }
 
 // An indexed PNG of the suite's first `entries` colours, so its indexes are kept.
 std::string IndexedPng(const TileImage& t, std::size_t entries = 256) {
-  std::vector<files::Rgb8> plte = convert::EightBitPalette(files::kSuitePalette);
+  std::vector<formats::Rgb8> plte = convert::EightBitPalette(formats::kSuitePalette);
   plte.resize(entries);
-  return files::EncodeIndexedPng(t.pixels, t.width, t.height, plte);
+  return formats::EncodeIndexedPng(t.pixels, t.width, t.height, plte);
 }
 
 class ConvertTest : public SuiteTest {
@@ -90,26 +91,27 @@ class ConvertTest : public SuiteTest {
   void MakeTileDir(int count) {
     fs::create_directories(dir_ / "art");
     for (int i = 0; i < count; ++i)
-      WriteFile("art/t" + std::string(1, char('a' + i)) + ".til", files::FormatTileFile(Pattern(16, 16, i)));
-    WriteFile("MapMaker.inf", map::FormatSettings({"art", 16, "*.til"}));
+      WriteFile("art/t" + std::string(1, char('a' + i)) + ".til",
+                formats::FormatTileFile(Pattern(16, 16, i)));
+    WriteFile("MapMaker.inf", formats::FormatSettings({"art", 16, "*.til"}));
   }
   std::ostringstream err_;
 };
 
 TEST_F(ConvertTest, EverySuiteFormComesBackByteForByte) {
   const TileImage tile = Pattern(13, 9);
-  WriteFile("a.til", files::FormatTileFile(tile));
-  WriteFile("a.msk", files::FormatMaskFile(files::MaskOf(tile)));
-  files::Sheet sheet{.side = 5, .widthWord = 5, .pixels = {}};
+  WriteFile("a.til", formats::FormatTileFile(tile));
+  WriteFile("a.msk", formats::FormatMaskFile(formats::MaskOf(tile)));
+  formats::Sheet sheet{.side = 5, .widthWord = 5, .pixels = {}};
   for (int i = 0; i < 70 * 25; ++i) sheet.pixels.push_back(std::uint16_t((i * 3) % 256));
-  WriteFile("s.sht", files::FormatSheet(sheet));
-  const files::PaletteColours ramp = Ramp();
-  WriteFile("p.pal", files::FormatPaletteText(ramp));
-  WriteFile("w.pal", files::FormatPaletteWords(ramp));
-  WriteFile("q.pal", files::FormatPalettePicture(ramp));
+  WriteFile("s.sht", formats::FormatSheet(sheet));
+  const formats::PaletteColours ramp = Ramp();
+  WriteFile("p.pal", formats::FormatPaletteText(ramp));
+  WriteFile("w.pal", formats::FormatPaletteWords(ramp));
+  WriteFile("q.pal", formats::FormatPalettePicture(ramp));
   WriteFile("f.qbf", Font());
   const TileImage display = Pattern(320, 3);
-  std::string screen = files::PictureFileBytes(std::string(display.pixels.begin(), display.pixels.end()));
+  std::string screen = formats::PictureFileBytes(std::string(display.pixels.begin(), display.pixels.end()));
   screen[2] = char(0xA0);
   WriteFile("s.gfx", screen);
   MakeTileDir(6);
@@ -138,7 +140,7 @@ TEST_F(ConvertTest, EverySuiteFormComesBackByteForByte) {
     const std::string original = ReadFile(c.in);
     std::string expected = original;
     if (c.in == "a.msk")
-      expected = files::FormatTileFile(files::MaskOf(tile));  // a mask comes back as a tile
+      expected = formats::FormatTileFile(formats::MaskOf(tile));  // a mask comes back as a tile
     EXPECT_EQ(RoundTrip(c.in, c.mid, c.back, c.there, c.again), expected) << c.in << " via " << c.mid;
   }
   // The TMX file keeps the numbers one higher, as its property says, with its tileset
@@ -146,11 +148,11 @@ TEST_F(ConvertTest, EverySuiteFormComesBackByteForByte) {
   EXPECT_NE(ReadFile("m.tmx").find("<data encoding=\"csv\">\n1,7,6,5,4,3,2,1,"), std::string::npos);
   EXPECT_NE(ReadFile("m.tmx").find("name=\"tilka-tile-offset\" type=\"int\" value=\"1\""), std::string::npos);
   // Its tileset image holds the blank tile 0, then tiles 1..6 in the tile directory's order.
-  const auto image = files::DecodePng(ReadFile("m-tiles.png"), 1 << 16);
-  ASSERT_EQ(image.error, files::PngError::None);
+  const auto image = formats::DecodePng(ReadFile("m-tiles.png"), 1 << 16);
+  ASSERT_EQ(image.error, formats::PngError::None);
   ASSERT_EQ(image.picture.width, 7 * 16);
   ASSERT_EQ(image.picture.height, 16);
-  EXPECT_EQ(image.picture.pixels[std::size_t(5 + 3 * 112)], files::kMapBlankColour);
+  EXPECT_EQ(image.picture.pixels[std::size_t(5 + 3 * 112)], formats::kMapBlankColour);
   for (int i = 0; i < 6; ++i)
     EXPECT_EQ(image.picture.pixels[std::size_t((i + 1) * 16 + 5 + 3 * 112)], Pattern(16, 16, i).At(5, 3))
         << i;
@@ -163,7 +165,7 @@ TEST_F(ConvertTest, TextTileFormsBecomeTheTileFileTheSuiteSaves) {
   zuzed << "6,4\r\n20\r\n";
   for (int x = 0; x < 6; ++x)
     for (int y = 0; y < 4; ++y) zuzed << int(tile.At(x, y)) << "\r\n";
-  const auto words = files::ImageToBlock(tile);
+  const auto words = formats::ImageToBlock(tile);
   dump << "6 4 " << words.size() - 1;
   for (auto w : words) dump << " " << w;
   WriteFile("z.txt", zuzed.str());
@@ -171,7 +173,7 @@ TEST_F(ConvertTest, TextTileFormsBecomeTheTileFileTheSuiteSaves) {
   for (const char* in : {"z.txt", "d.txt"}) {
     ASSERT_EQ(Run({in, "t.png"}), 0) << err_.str();
     ASSERT_EQ(Run({"t.png", "t.til"}), 0) << err_.str();
-    EXPECT_EQ(ReadFile("t.til"), files::FormatTileFile(tile)) << in;
+    EXPECT_EQ(ReadFile("t.til"), formats::FormatTileFile(tile)) << in;
   }
 }
 
@@ -206,20 +208,20 @@ TEST_F(ConvertTest, FilesWrittenAreReadByTheSuitesLoaders) {
   // editor takes it as a tile of that size.
   WriteFile("t.png", IndexedPng(Pattern(16, 16)));
   ASSERT_EQ(Run({"t.png", "t.til"}), 0) << err_.str();
-  const auto loaded = files::ReadPictureTile(ReadFile("t.til"));
-  ASSERT_EQ(loaded.error, files::TileError::None);
-  const auto measured = files::MeasurePictureTile(loaded.words);
+  const auto loaded = formats::ReadPictureTile(ReadFile("t.til"));
+  ASSERT_EQ(loaded.error, formats::TileError::None);
+  const auto measured = formats::MeasurePictureTile(loaded.words);
   EXPECT_EQ(measured.width, 16);
   EXPECT_EQ(measured.height, 16);
-  EXPECT_EQ(files::ReadMapTile(ReadFile("t.til"), 16)->pixels, Pattern(16, 16).pixels);
+  EXPECT_EQ(formats::ReadMapTile(ReadFile("t.til"), 16)->pixels, Pattern(16, 16).pixels);
 
   // A true-colour PNG is mapped to the nearest colours of the palette given.
-  WriteFile("three.pal", files::FormatPaletteText(files::kSuitePalette));
+  WriteFile("three.pal", formats::FormatPaletteText(formats::kSuitePalette));
   std::vector<std::uint8_t> rgba;
   const auto eight = [](int i) {
-    return files::Rgb8{convert::EightBit(files::kSuitePalette[i][0]),
-                       convert::EightBit(files::kSuitePalette[i][1]),
-                       convert::EightBit(files::kSuitePalette[i][2])};
+    return formats::Rgb8{convert::EightBit(formats::kSuitePalette[i][0]),
+                         convert::EightBit(formats::kSuitePalette[i][1]),
+                         convert::EightBit(formats::kSuitePalette[i][2])};
   };
   for (int i = 0; i < 4; ++i) {
     const auto c = eight(40 + i);
@@ -228,14 +230,14 @@ TEST_F(ConvertTest, FilesWrittenAreReadByTheSuitesLoaders) {
   rgba[3] = 0;  // a transparent pixel takes colour 0
   WriteFile("rgb.png", RgbaPng(2, 2, rgba));
   ASSERT_EQ(Run({"rgb.png", "rgb.til", "--exact"}), 0) << err_.str();
-  const auto read = files::ReadPictureImage(ReadFile("rgb.til"));
-  ASSERT_EQ(read.error, files::TileError::None);
+  const auto read = formats::ReadPictureImage(ReadFile("rgb.til"));
+  ASSERT_EQ(read.error, formats::TileError::None);
   EXPECT_EQ(read.image.pixels, (std::vector<std::uint8_t>{0, 41, 42, 43}));
 }
 
 // An indexed PNG written by libpng's own writer, which packs up to 16 entries into 4-bit
 // indexes.
-std::string ColourMappedPng(const TileImage& t, const std::vector<files::Rgb8>& colours) {
+std::string ColourMappedPng(const TileImage& t, const std::vector<formats::Rgb8>& colours) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = png_uint_32(t.width);
@@ -251,13 +253,13 @@ std::string ColourMappedPng(const TileImage& t, const std::vector<files::Rgb8>& 
 }
 
 TEST_F(ConvertTest, TilesAreDrawnThroughAndMappedToThePaletteGiven) {
-  const files::PaletteColours ramp = Ramp();
+  const formats::PaletteColours ramp = Ramp();
   const auto eight = convert::EightBitPalette(ramp);
-  WriteFile("text.pal", files::FormatPaletteText(ramp));
-  WriteFile("words.pal", files::FormatPaletteWords(ramp));
-  WriteFile("picture.pal", files::FormatPalettePicture(ramp));
+  WriteFile("text.pal", formats::FormatPaletteText(ramp));
+  WriteFile("words.pal", formats::FormatPaletteWords(ramp));
+  WriteFile("picture.pal", formats::FormatPalettePicture(ramp));
   const TileImage tile = Pattern(5, 3, 30);
-  WriteFile("a.til", files::FormatTileFile(tile));
+  WriteFile("a.til", formats::FormatTileFile(tile));
   // Colours 0..63 of the ramp differ from each other and from the suite's own.
   const std::vector<std::uint8_t> indexes = {5, 40, 63, 17};
   std::vector<std::uint8_t> rgba;
@@ -266,25 +268,25 @@ TEST_F(ConvertTest, TilesAreDrawnThroughAndMappedToThePaletteGiven) {
   WriteFile("rgb.png", RgbaPng(2, 2, rgba));
   for (const char* palette : {"text.pal", "words.pal", "picture.pal"}) {
     ASSERT_EQ(Run({"a.til", "a.png", "--palette", palette}), 0) << err_.str();
-    const auto png = files::DecodePng(ReadFile("a.png"), 100);
-    ASSERT_EQ(png.error, files::PngError::None);
+    const auto png = formats::DecodePng(ReadFile("a.png"), 100);
+    ASSERT_EQ(png.error, formats::PngError::None);
     EXPECT_EQ(png.picture.palette, eight) << palette;
     EXPECT_EQ(png.picture.pixels, tile.pixels) << palette;
     ASSERT_EQ(Run({"rgb.png", "rgb.til", "--palette", palette, "--exact"}), 0) << err_.str();
-    EXPECT_EQ(files::ReadPictureImage(ReadFile("rgb.til")).image.pixels, indexes) << palette;
+    EXPECT_EQ(formats::ReadPictureImage(ReadFile("rgb.til")).image.pixels, indexes) << palette;
   }
 }
 
 TEST_F(ConvertTest, IndexedPngsOfFewerBitsKeepTheirIndexes) {
   TileImage tile = Pattern(7, 3);
   for (auto& p : tile.pixels) p %= 16;
-  std::vector<files::Rgb8> colours = convert::EightBitPalette(files::kSuitePalette);
+  std::vector<formats::Rgb8> colours = convert::EightBitPalette(formats::kSuitePalette);
   colours.resize(16);
   const std::string png = ColourMappedPng(tile, colours);
   ASSERT_EQ(png.size() > 24 ? int(png[24]) : 0, 4);  // the bit depth in the header
   WriteFile("four.png", png);
   ASSERT_EQ(Run({"four.png", "four.til"}), 0) << err_.str();
-  EXPECT_EQ(ReadFile("four.til"), files::FormatTileFile(tile));
+  EXPECT_EQ(ReadFile("four.til"), formats::FormatTileFile(tile));
 }
 
 TEST_F(ConvertTest, TmxTileNumbersAreTiledsGlobalNumbers) {
@@ -317,14 +319,14 @@ TEST_F(ConvertTest, GridsBecomeNumberedTilesInNameOrder) {
   EXPECT_FALSE(fs::exists(dir_ / "out"));
   fs::create_directories(dir_ / "g2.til");  // one of the six cannot be written: none is
   ASSERT_EQ(Run({"grid.png", "g.til", "--tile", "16x16"}), 1);
-  EXPECT_EQ(err_.str(), "tilka-convert: g2.til: cannot be written\n");
+  EXPECT_EQ(err_.str(), "tilka-convert: g2.til: cannot be written: is a directory\n");
   EXPECT_FALSE(fs::exists(dir_ / "g0.til"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);  // grid.png, g2.til
   fs::remove(dir_ / "g2.til");
   ASSERT_EQ(Run({"grid.png", "g.til", "--tile", "16x16"}), 0) << err_.str();
   for (int i = 0; i < 6; ++i) {
-    const auto read = files::ReadPictureImage(ReadFile("g" + std::to_string(i) + ".til"));
-    ASSERT_EQ(read.error, files::TileError::None);
+    const auto read = formats::ReadPictureImage(ReadFile("g" + std::to_string(i) + ".til"));
+    ASSERT_EQ(read.error, formats::TileError::None);
     EXPECT_EQ(read.image.At(0, 0), grid.At(i % 3 * 16, i / 3 * 16)) << i;
   }
   // Seventy images are numbered 00..69, so their names sort in grid order.
@@ -336,16 +338,16 @@ TEST_F(ConvertTest, GridsBecomeNumberedTilesInNameOrder) {
 
 TEST_F(ConvertTest, MapTilesFollowTheMapEditorsChoice) {
   MakeTileDir(3);
-  WriteFile("art/BGTILE.TIL", files::FormatTileFile(Pattern(16, 16)));  // the wallpaper: left out
-  WriteFile("art/wide.til", files::FormatTileFile(Pattern(32, 8)));     // same length, wrong shape
-  WriteFile("art/small.til", files::FormatTileFile(Pattern(8, 8)) + std::string(273 - 81, '\0'));
-  WriteFile("art/Big.TIL", files::FormatTileFile(Pattern(16, 16, 9)));  // upper case, sorted as "big.til"
+  WriteFile("art/BGTILE.TIL", formats::FormatTileFile(Pattern(16, 16)));  // the wallpaper: left out
+  WriteFile("art/wide.til", formats::FormatTileFile(Pattern(32, 8)));     // same length, wrong shape
+  WriteFile("art/small.til", formats::FormatTileFile(Pattern(8, 8)) + std::string(273 - 81, '\0'));
+  WriteFile("art/Big.TIL", formats::FormatTileFile(Pattern(16, 16, 9)));  // upper case, sorted as "big.til"
   WriteFile("art/note.txt", "not a tile");
   const auto set = convert::ReadMapTiles("MapMaker.inf");
   ASSERT_EQ(set.tiles.size(), 5u);
   EXPECT_EQ(set.tiles[0].pixels, Pattern(16, 16, 9).pixels);  // big, small, ta, tb, tc
   EXPECT_EQ(set.tiles[1].At(7, 7), Pattern(8, 8).At(7, 7));
-  EXPECT_EQ(set.tiles[1].At(8, 0), files::kMapBlankColour);
+  EXPECT_EQ(set.tiles[1].At(8, 0), formats::kMapBlankColour);
   EXPECT_EQ(set.tiles[2].pixels, Pattern(16, 16, 0).pixels);
 }
 
@@ -379,7 +381,7 @@ TEST_F(ConvertTest, RefusalsNameTheFileAndWriteNothing) {
   WriteFile("bad.bdf", "STARTFONT 2.1\nSTARTCHAR A\nENCODING 65\nBBX 8 8 0 0\nBITMAP\nZZ\nENDCHAR\n");
   WriteFile("bad.til", std::string("\xFD\0\0\0\0\xFF\0", 7));
   WriteFile("ask.inf", "!");
-  WriteFile("nodir.inf", map::FormatSettings({"gone", 16, "*.til"}));
+  WriteFile("nodir.inf", formats::FormatSettings({"gone", 16, "*.til"}));
   WriteFile("out.map", "old");
 
   struct Case {
@@ -427,18 +429,58 @@ TEST_F(ConvertTest, RefusalsNameTheFileAndWriteNothing) {
     EXPECT_FALSE(fs::exists(dir_ / name)) << name;
 }
 
+// An output that is a symbolic link is written through it: the link stays and the file
+// it names gets the new bytes; an output that cannot be written says why.
+TEST_F(ConvertTest, OutputsAreWrittenThroughLinksAndRefusalsSayWhy) {
+  const TileImage tile = Pattern(8, 8);
+  WriteFile("t.png", IndexedPng(tile));
+  fs::create_directories(dir_ / "project");
+  WriteFile("project/t.til", "old");
+  fs::create_symlink("project/t.til", dir_ / "t.til");
+  fs::create_symlink("../project/new.til", dir_ / "project" / "next.til");  // a link to no file yet
+  ASSERT_EQ(Run({"t.png", "t.til"}), 0) << err_.str();
+  ASSERT_EQ(Run({"t.png", "project/next.til"}), 0) << err_.str();
+  for (const char* name : {"t.til", "project/next.til"}) EXPECT_TRUE(fs::is_symlink(dir_ / name)) << name;
+  for (const char* name : {"project/t.til", "project/new.til"}) {
+    const auto read = formats::ReadPictureImage(ReadFile(name));
+    ASSERT_EQ(read.error, formats::TileError::None) << name;
+    EXPECT_EQ(read.image.pixels, tile.pixels) << name;
+  }
+
+  fs::create_directories(dir_ / "folder.til");
+  fs::create_symlink("gone/x.til", dir_ / "dangling.til");
+  fs::create_directories(dir_ / "locked");
+  struct Case {
+    std::string out, says;
+  } cases[] = {
+      {"none/x.til", "no such directory"},
+      {"dangling.til", "no such directory"},
+      {"folder.til", "is a directory"},
+      {"locked/x.til", "permission denied"},
+  };
+  fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  for (const auto& c : cases) {
+    if (c.out.starts_with("locked") && ::geteuid() == 0) continue;  // root writes anywhere
+    EXPECT_EQ(Run({"t.png", c.out}), 1);
+    EXPECT_EQ(err_.str(), "tilka-convert: " + c.out + ": cannot be written: " + c.says + "\n");
+  }
+  fs::permissions(dir_ / "locked", fs::perms::owner_all);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.til"));
+  EXPECT_FALSE(fs::exists(dir_ / "gone"));
+}
+
 TEST_F(ConvertTest, DamagedInputsOfEveryKindAreRefusedWithoutACrash) {
   MakeTileDir(2);
-  files::Sheet sheet{.side = 3, .widthWord = 3, .pixels = std::vector<std::uint16_t>(70 * 9, 5)};
+  formats::Sheet sheet{.side = 3, .widthWord = 3, .pixels = std::vector<std::uint16_t>(70 * 9, 5)};
   const std::string tmx =
       "<?xml version=\"1.0\"?><map width=\"2\" height=\"1\"><tileset firstgid=\"1\"/>"
       "<layer width=\"2\" height=\"1\"><data encoding=\"csv\">1,2</data></layer></map>";
   const std::vector<std::pair<std::string, std::string>> samples = {
-      {"a.til", files::FormatTileFile(Pattern(5, 5))},
-      {"a.sht", files::FormatSheet(sheet)},
+      {"a.til", formats::FormatTileFile(Pattern(5, 5))},
+      {"a.sht", formats::FormatSheet(sheet)},
       {"a.png", IndexedPng(Pattern(5, 5))},
-      {"b.pal", files::FormatPaletteText(Ramp())},
-      {"c.pal", files::FormatPalettePicture(Ramp())},
+      {"b.pal", formats::FormatPaletteText(Ramp())},
+      {"c.pal", formats::FormatPalettePicture(Ramp())},
       {"a.gpl", "GIMP Palette\n1 2 3\n4 5 6\n"},
       {"a.hex", "010203\n040506\n"},
       {"a.map", MapFile(Map(3, 2, 2))},
@@ -528,13 +570,13 @@ std::string Layer(const std::string& name, int w, int h, const std::string& data
          "\">\n  " + data + "\n </layer>\n";
 }
 
-files::MapData ReadMapOut(const std::string& bytes) {
-  auto r = files::ParseMapFile(bytes);
-  EXPECT_EQ(r.error, files::MapError::None);
+formats::MapData ReadMapOut(const std::string& bytes) {
+  auto r = formats::ParseMapFile(bytes);
+  EXPECT_EQ(r.error, formats::MapError::None);
   return r.map;
 }
 
-std::vector<std::int16_t> RowsOfMap(const files::MapData& map) {
+std::vector<std::int16_t> RowsOfMap(const formats::MapData& map) {
   std::vector<std::int16_t> rows;
   for (int y = 0; y < map.height; ++y)
     for (int x = 0; x < map.width; ++x)
@@ -542,7 +584,7 @@ std::vector<std::int16_t> RowsOfMap(const files::MapData& map) {
   return rows;
 }
 
-files::Rgb8 SuiteEight(int i) { return convert::EightBitPalette(files::kSuitePalette)[std::size_t(i)]; }
+formats::Rgb8 SuiteEight(int i) { return convert::EightBitPalette(formats::kSuitePalette)[std::size_t(i)]; }
 
 TEST_F(ConvertTest, TrueColourPngsKeepOpaqueBlackAndMatchTheNearestOtherColour) {
   // Opaque black, white, a near-black, and pixels of alpha 127 (transparent) and 128.
@@ -550,33 +592,33 @@ TEST_F(ConvertTest, TrueColourPngsKeepOpaqueBlackAndMatchTheNearestOtherColour) 
                                           0, 0, 0, 127, 0,   0,   0,   128, 200, 10, 10, 0};
   WriteFile("sprite.png", RgbaPng(3, 2, rgba));
   ASSERT_EQ(Run({"sprite.png", "sprite.til"}), 0) << err_.str();
-  const auto tile = files::ReadPictureImage(ReadFile("sprite.til")).image;
+  const auto tile = formats::ReadPictureImage(ReadFile("sprite.til")).image;
   ASSERT_EQ(tile.pixels.size(), 6u);
   // The suite's black is at 0 (see-through) and 16: opaque black takes 16, never 0.
   ASSERT_EQ(SuiteEight(0), SuiteEight(16));
   for (int i : {0, 2, 4}) EXPECT_NE(tile.pixels[std::size_t(i)], 0) << i;
-  EXPECT_EQ(SuiteEight(tile.pixels[0]), (files::Rgb8{0, 0, 0}));
-  EXPECT_EQ(SuiteEight(tile.pixels[1]), (files::Rgb8{255, 255, 255}));
+  EXPECT_EQ(SuiteEight(tile.pixels[0]), (formats::Rgb8{0, 0, 0}));
+  EXPECT_EQ(SuiteEight(tile.pixels[1]), (formats::Rgb8{255, 255, 255}));
   EXPECT_EQ(tile.pixels[3], 0);
   EXPECT_EQ(tile.pixels[5], 0);
   // So the mask, where colour 0 is see-through, keeps the outline.
-  EXPECT_EQ(files::MaskOf(tile).pixels[0], 0);
+  EXPECT_EQ(formats::MaskOf(tile).pixels[0], 0);
   // --exact takes black too: the opaque colour 16 holds it.
   ASSERT_EQ(Run({"sprite.png", "exact.til", "--exact"}), 1);  // the near-black is not in the palette
   EXPECT_NE(err_.str().find("#040404"), std::string::npos) << err_.str();
   WriteFile("black.png", RgbaPng(2, 2, {0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0, 255}));
   ASSERT_EQ(Run({"black.png", "black.til", "--exact"}), 0) << err_.str();
-  EXPECT_EQ(files::ReadPictureImage(ReadFile("black.til")).image.pixels,
+  EXPECT_EQ(formats::ReadPictureImage(ReadFile("black.til")).image.pixels,
             (std::vector<std::uint8_t>{16, 0, 16, 16}));
   // A palette whose only red is colour 0: opaque red goes elsewhere, and --exact says why.
-  files::PaletteColours reds = files::kSuitePalette;
+  formats::PaletteColours reds = formats::kSuitePalette;
   reds[0] = {63, 0, 0};
-  WriteFile("reds.pal", files::FormatPaletteText(reds));
+  WriteFile("reds.pal", formats::FormatPaletteText(reds));
   WriteFile("red.png", RgbaPng(2, 2,
                                std::vector<std::uint8_t>{255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255,
                                                          0, 0, 255}));
   ASSERT_EQ(Run({"red.png", "red.til", "--palette", "reds.pal"}), 0) << err_.str();
-  EXPECT_NE(files::ReadPictureImage(ReadFile("red.til")).image.pixels[0], 0);
+  EXPECT_NE(formats::ReadPictureImage(ReadFile("red.til")).image.pixels[0], 0);
   EXPECT_EQ(Run({"red.png", "red.til", "--palette", "reds.pal", "--exact"}), 1);
   EXPECT_NE(err_.str().find("only colour 0, the see-through colour, has it"), std::string::npos)
       << err_.str();
@@ -595,7 +637,7 @@ TEST_F(ConvertTest, TilesLoadInTheTileEditorAtTheSizeWritten) {
   ASSERT_TRUE(draw::LoadTileFile("t.til"));
   EXPECT_EQ(files::Sizex, 16);
   EXPECT_EQ(files::Sizey, 16);
-  const TileImage written = files::ReadPictureImage(ReadFile("t.til")).image;
+  const TileImage written = formats::ReadPictureImage(ReadFile("t.til")).image;
   EXPECT_EQ(written.At(7, 7), 255);
   EXPECT_NE(written.At(3, 0), 255);
   EXPECT_EQ(SuiteEight(written.At(3, 0)), SuiteEight(written.At(0, 5)));
@@ -629,13 +671,13 @@ TEST_F(ConvertTest, IndexedPngsOfOtherColoursAreMatchedUnlessTheIndexesAreKept) 
   ASSERT_EQ(Run({"icon.png", "icon.til"}), 0) << err_.str();
   EXPECT_NE(err_.str().find("icon.png: its colours are not those of the palette in force"),
             std::string::npos);
-  const auto mapped = files::ReadPictureImage(ReadFile("icon.til")).image;
+  const auto mapped = formats::ReadPictureImage(ReadFile("icon.til")).image;
   EXPECT_EQ(mapped.pixels[0], 0);  // transparent
   EXPECT_NE(mapped.pixels[1], 1);
   const auto green = SuiteEight(mapped.pixels[1]);
   EXPECT_TRUE(green[1] > 128 && green[0] < 128 && green[2] < 128) << int(mapped.pixels[1]);
   ASSERT_EQ(Run({"icon.png", "kept.til", "--keep-indexes"}), 0) << err_.str();
-  EXPECT_EQ(files::ReadPictureImage(ReadFile("kept.til")).image.pixels, icon.pixels);
+  EXPECT_EQ(formats::ReadPictureImage(ReadFile("kept.til")).image.pixels, icon.pixels);
   EXPECT_EQ(err_.str(), "");
 }
 
@@ -651,7 +693,7 @@ TEST_F(ConvertTest, GridsWithMarginAndSpacingAreCutAsTiledCutsThem) {
   WriteFile("sheet.png", IndexedPng(sheet));
   ASSERT_EQ(Run({"sheet.png", "s.til", "--tile", "4x4", "--margin", "1", "--spacing", "2"}), 0) << err_.str();
   for (int t = 0; t < 4; ++t) {
-    const auto tile = files::ReadPictureImage(ReadFile("s" + std::to_string(t) + ".til")).image;
+    const auto tile = formats::ReadPictureImage(ReadFile("s" + std::to_string(t) + ".til")).image;
     ASSERT_EQ(tile.width, 4);
     EXPECT_EQ(tile.At(0, 0), 10 * t) << t;
     EXPECT_EQ(tile.At(3, 2), 10 * t + 5) << t;
@@ -849,7 +891,7 @@ TEST_F(ConvertTest, ATiledMapBecomesAMapWithItsTilesForTheMapEditor) {
   EXPECT_NE(err_.str().find("1 tile numbers that no tileset gives are blank tiles"), std::string::npos)
       << err_.str();  // 8: b holds three tiles
   // The settings beside the map name the tile directory and the size.
-  const auto settings = map::ParseSettings(ReadFile("maps/MapMaker.inf"));
+  const auto settings = formats::ParseSettings(ReadFile("maps/MapMaker.inf"));
   ASSERT_TRUE(settings);
   EXPECT_EQ(settings->tileDir, "tiles");
   EXPECT_EQ(settings->tileSize, 8);
@@ -865,7 +907,7 @@ TEST_F(ConvertTest, ATiledMapBecomesAMapWithItsTilesForTheMapEditor) {
   };
   for (int t = 1; t <= 4; ++t) EXPECT_EQ(SuiteEight(pixel(t, 3, 3)), SuiteEight(40 + t - 1)) << t;
   for (int t = 5; t <= 7; ++t) EXPECT_EQ(SuiteEight(pixel(t, 3, 3)), SuiteEight(60 + t - 5)) << t;
-  EXPECT_EQ(pixel(8, 3, 3), files::kMapBlankColour);
+  EXPECT_EQ(pixel(8, 3, 3), formats::kMapBlankColour);
   EXPECT_EQ(SuiteEight(pixel(9, 3, 3)), SuiteEight(80));
   // Tiled's trans colour is the see-through colour 0; without it magenta is a colour.
   EXPECT_EQ(pixel(5, 1, 1), 0);
@@ -874,8 +916,8 @@ TEST_F(ConvertTest, ATiledMapBecomesAMapWithItsTilesForTheMapEditor) {
 
   // Another settings file by name; a directory holding other tiles is refused.
   ASSERT_EQ(Run({"world.tmx", "w.map", "--tiles", "maps/tiles", "--settings", "other.inf"}), 0) << err_.str();
-  EXPECT_EQ(map::ParseSettings(ReadFile("other.inf"))->tileDir, "maps/tiles");
-  WriteFile("maps/tiles/mine.til", files::FormatTileFile(Pattern(8, 8)));
+  EXPECT_EQ(formats::ParseSettings(ReadFile("other.inf"))->tileDir, "maps/tiles");
+  WriteFile("maps/tiles/mine.til", formats::FormatTileFile(Pattern(8, 8)));
   EXPECT_EQ(Run({"world.tmx", "w.map", "--tiles", "maps/tiles"}), 1);
   EXPECT_NE(err_.str().find("maps/tiles: holds mine.til, which would take a tile number"), std::string::npos)
       << err_.str();
@@ -945,8 +987,8 @@ TEST_F(ConvertTest, PalettesReadAsTheirMakersMeantThem) {
   EXPECT_EQ(convert::SixBit(34), 8);  // 8.4
   // A --palette of fewer colours says so; a tile given as a palette is refused.
   WriteFile("three.gpl", "GIMP Palette\n1 2 3\n4 5 6\n7 8 9\n");
-  WriteFile("t.til", files::FormatTileFile(Pattern(4, 4)));
-  WriteFile("t.tile", files::FormatTileFile(Pattern(4, 4)));
+  WriteFile("t.til", formats::FormatTileFile(Pattern(4, 4)));
+  WriteFile("t.tile", formats::FormatTileFile(Pattern(4, 4)));
   ASSERT_EQ(Run({"t.til", "t.png", "--palette", "three.gpl"}), 0) << err_.str();
   EXPECT_NE(err_.str().find("three.gpl: holds 3 colours; colours 3..255 are black"), std::string::npos)
       << err_.str();
@@ -957,7 +999,7 @@ TEST_F(ConvertTest, PalettesReadAsTheirMakersMeantThem) {
         << err_.str();
   }
   // A picture-form palette named .pal is taken.
-  WriteFile("pic.pal", files::FormatPalettePicture(Ramp()));
+  WriteFile("pic.pal", formats::FormatPalettePicture(Ramp()));
   EXPECT_EQ(Run({"t.til", "t.png", "--palette", "pic.pal"}), 0) << err_.str();
 }
 
@@ -1079,7 +1121,7 @@ TEST_F(ConvertTest, BdfFontsWrittenAreWellFormedWhateverTheName) {
 }
 
 TEST_F(ConvertTest, MessagesSayWhatIsWrongAndWithWhichFile) {
-  WriteFile("a.til", files::FormatTileFile(Pattern(8, 8)));
+  WriteFile("a.til", formats::FormatTileFile(Pattern(8, 8)));
   WriteFile("photo.jpg", "\xFF\xD8\xFF\xE0\0\x10JFIF" + std::string(40, '\0'));
   WriteFile("anim.gif", "GIF89a" + std::string(40, '\0'));
   WriteFile("pic", "BM" + std::string(60, '\0'));
@@ -1089,7 +1131,7 @@ TEST_F(ConvertTest, MessagesSayWhatIsWrongAndWithWhichFile) {
   // A sheet of more than the 1,048,576 pixels a font sheet is read within.
   WriteFile("huge.png", IndexedPng(TileImage{
                             .width = 1100, .height = 1000, .pixels = std::vector<std::uint8_t>(1100000, 0)}));
-  WriteFile("s.til", files::FormatTileFile(Pattern(8, 8)));
+  WriteFile("s.til", formats::FormatTileFile(Pattern(8, 8)));
   const struct {
     std::vector<std::string> args;
     std::string says;
@@ -1120,7 +1162,7 @@ TEST_F(ConvertTest, MessagesSayWhatIsWrongAndWithWhichFile) {
   EXPECT_EQ(convert::RunConvert(std::vector<std::string>{"--version"}, out, err), 0);
   EXPECT_TRUE(out.str().starts_with("tilka-convert ")) << out.str();
   // "--" ends the options: a file whose name begins with "-".
-  WriteFile("-a.til", files::FormatTileFile(Pattern(8, 8)));
+  WriteFile("-a.til", formats::FormatTileFile(Pattern(8, 8)));
   EXPECT_EQ(Run({"--", "-a.til", "-a.png"}), 0) << err_.str();
 }
 
@@ -1150,7 +1192,7 @@ TEST_F(ConvertTest, TheProgramConvertsAndFailsWithOneLine) {
                            ".hex", ".tmx", ".csv", ".bdf", "sheet"})
     EXPECT_NE(text.str().find(word), std::string::npos) << word;
 
-  WriteFile("a.til", files::FormatTileFile(Pattern(16, 16)));
+  WriteFile("a.til", formats::FormatTileFile(Pattern(16, 16)));
   run = RunProgram("a.til a.png");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");

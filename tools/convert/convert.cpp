@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <ostream>
 
-#include "files/picturebytes.h"
-#include "files/safewrite.h"
-#include "files/textnumbers.h"
+#include "formats/picturebytes.h"
+#include "formats/safewrite.h"
+#include "formats/textnumbers.h"
 #include "tools/convert/fonts.h"
 #include "tools/convert/maps.h"
 #include "tools/convert/palettes.h"
@@ -234,7 +234,7 @@ void Refuse(const std::string& file, const std::string& what) { throw Refusal(fi
 std::string ReadInput(const std::string& fileName) {
   std::error_code ec;
   if (std::filesystem::is_directory(fileName, ec)) Refuse(fileName, "is a directory");
-  auto bytes = files::ReadWholeFile(fileName);
+  auto bytes = formats::ReadWholeFile(fileName);
   if (!bytes) Refuse(fileName, "cannot be read (missing or not allowed)");
   return std::move(*bytes);
 }
@@ -248,17 +248,17 @@ std::string_view WithoutBom(std::string_view text) {
   return text;
 }
 
-files::PaletteColours DrawingPalette(const Options& options, Result& result) {
-  if (options.palette.empty()) return files::kSuitePalette;
+formats::PaletteColours DrawingPalette(const Options& options, Result& result) {
+  if (options.palette.empty()) return formats::kSuitePalette;
   const std::string bytes = ReadInput(options.palette);
   Kind kind = InputKind(options.palette, bytes);
   const std::string ext = Extension(options.palette);
   // A picture-save file is a palette's picture form only by name or shape: a tile,
   // mask or screen picture would give colours made of its pixels.
   if (!bytes.empty() && bytes.front() == '\xFD' && ext != ".pal") {
-    const auto picture = files::ReadPictureImage(bytes);
-    const auto n = files::PictureLength(bytes);
-    const bool tileShaped = picture.error == files::TileError::None && n &&
+    const auto picture = formats::ReadPictureImage(bytes);
+    const auto n = formats::PictureLength(bytes);
+    const bool tileShaped = picture.error == formats::TileError::None && n &&
                             *n == std::size_t(picture.image.width) * std::size_t(picture.image.height) + 10;
     if (tileShaped || ext == ".til" || ext == ".msk" || ext == ".gfx")
       Refuse(options.palette,
@@ -267,7 +267,7 @@ files::PaletteColours DrawingPalette(const Options& options, Result& result) {
                  options.palette + " OUT.pal --from pal)");
   }
   if (FamilyOf(kind) != Family::Palettes && kind != Kind::Png) kind = Kind::Palette;
-  return ReadPalette(options.palette, bytes, kind, files::kSuitePalette, result);
+  return ReadPalette(options.palette, bytes, kind, formats::kSuitePalette, result);
 }
 
 Result Convert(const std::string& inName, const std::string& in, Kind from, const std::string& outName,
@@ -277,8 +277,9 @@ Result Convert(const std::string& inName, const std::string& in, Kind from, cons
   if (family == Family::Any) family = other;
   if (family == Family::Any) Refuse(inName, "a PNG image cannot become a PNG image");
   if (from == Kind::Png && !in.starts_with("\x89PNG\r\n\x1A\n"))
-    Refuse(inName,
-           PngRefusal(files::PngRead{.picture = {}, .error = files::PngError::NotPng, .reason = {}}, in, 0));
+    Refuse(
+        inName,
+        PngRefusal(formats::PngRead{.picture = {}, .error = formats::PngError::NotPng, .reason = {}}, in, 0));
   if (!options.tilesDir.empty() && from != Kind::Tmx)
     Refuse(inName, "--tiles DIR takes the tiles of a TMX map's tilesets; this is not a TMX map");
   if (other != Family::Any && other != family)
@@ -290,7 +291,7 @@ Result Convert(const std::string& inName, const std::string& in, Kind from, cons
       WriteTiles(ReadTiles(inName, in, from, to, options, result), inName, outName, to, options, result);
       break;
     case Family::Palettes:
-      WritePalette(ReadPalette(inName, in, from, files::kSuitePalette, result), outName, to, result);
+      WritePalette(ReadPalette(inName, in, from, formats::kSuitePalette, result), outName, to, result);
       break;
     case Family::Maps:
       if (from == Kind::Png || to == Kind::Png) Refuse(inName, "a map has no PNG form; convert it to TMX");
@@ -374,15 +375,17 @@ int RunConvert(std::span<const std::string> args, std::ostream& out, std::ostrea
     const Result result = Convert(names[0], in, from, names[1], to, options);
     for (const Written& w : result.files)
       if (w.bytes.empty()) Refuse(w.name, "could not be encoded");
-    std::vector<files::FileBytes> outputs;
+    std::vector<formats::FileBytes> outputs;
     for (const Written& w : result.files) outputs.push_back({w.name, w.bytes});
     for (const std::string& dir : result.directories) {
       std::error_code ec;
       std::filesystem::create_directories(dir, ec);
       if (ec) Refuse(dir, "cannot be made: " + ec.message());
     }
-    const std::size_t written = files::WriteFilesReplacing(outputs);
-    if (written < outputs.size()) Refuse(outputs[written].name, "cannot be written");
+    std::error_code why;
+    const std::size_t written = formats::WriteFilesReplacing(outputs, &why);
+    if (written < outputs.size())
+      Refuse(outputs[written].name, "cannot be written: " + formats::WriteFailureText(why));
     std::vector<std::string> said;
     for (const std::string& note : result.notes) {
       if (std::find(said.begin(), said.end(), note) != said.end()) continue;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "files/palettebytes.h"
+#include "formats/palettebytes.h"
 
 namespace tilka::convert {
 
@@ -84,7 +84,7 @@ std::uint8_t SixBit(std::uint8_t eight);
 // The colours through which tiles are drawn: the --palette file in any palette kind, or
 // the suite's own palette. A palette of fewer than 256 colours leaves a note; a tile or
 // picture given as a palette is refused.
-files::PaletteColours DrawingPalette(const Options& options, Result& result);
+formats::PaletteColours DrawingPalette(const Options& options, Result& result);
 
 // Text without the UTF-8 byte-order mark that some editors put at its start.
 std::string_view WithoutBom(std::string_view text);

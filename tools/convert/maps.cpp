@@ -8,9 +8,9 @@
 #include <charconv>
 #include <filesystem>
 
-#include "browser/listing.h"
-#include "files/textnumbers.h"
-#include "map/settingsfile.h"
+#include "formats/listing.h"
+#include "formats/settingsfile.h"
+#include "formats/textnumbers.h"
 #include "tools/convert/packed.h"
 #include "tools/convert/tiles.h"
 
@@ -19,20 +19,20 @@ namespace tilka::convert {
 namespace {
 
 namespace fs = std::filesystem;
-using files::MapData;
+using formats::MapData;
 
 constexpr int kTilesetColumns = 16;
 constexpr int kMaxTileNumber = 32767;
 
-const char* MapErrorText(files::MapError error) {
+const char* MapErrorText(formats::MapError error) {
   switch (error) {
-    case files::MapError::None:
+    case formats::MapError::None:
       return "";
-    case files::MapError::EndsEarly:
+    case formats::MapError::EndsEarly:
       return "ends before the cells its size asks for";
-    case files::MapError::NotANumber:
+    case formats::MapError::NotANumber:
       return "a field is not a number within 16 bits";
-    case files::MapError::BadSize:
+    case formats::MapError::BadSize:
       return "a width or height outside 1..999";
   }
   return "";
@@ -41,7 +41,7 @@ const char* MapErrorText(files::MapError error) {
 std::string Size(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
 
 void CheckSize(const std::string& name, long w, long h) {
-  if (w < 1 || h < 1 || w > files::kMapMaxSide || h > files::kMapMaxSide)
+  if (w < 1 || h < 1 || w > formats::kMapMaxSide || h > formats::kMapMaxSide)
     Refuse(name, "a map of " + std::to_string(w) + "x" + std::to_string(h) +
                      " is outside the sizes 1x1 to 999x999");
 }
@@ -103,7 +103,7 @@ MapData ReadCsv(const std::string& name, std::string_view text, Kind from, bool 
       Refuse(name, "row " + std::to_string(r + 1) + " holds " + std::to_string(row.size()) +
                        " cells, row 1 " + std::to_string(cells[0].size()));
     cells.push_back(std::move(row));
-    if (cells.size() > std::size_t(files::kMapMaxSide)) break;
+    if (cells.size() > std::size_t(formats::kMapMaxSide)) break;
   }
   CheckSize(name, long(cells[0].size()), long(rows.size()));
   const bool tiled = from == Kind::TiledCsv || (!told && lowest == -1);
@@ -474,7 +474,7 @@ std::string Path(const fs::path& base, const std::string& name) {
   return (p.is_absolute() || base.empty() ? p : base / p).string();
 }
 
-std::optional<files::Rgb8> TransColour(const std::string& name, const std::string& trans) {
+std::optional<formats::Rgb8> TransColour(const std::string& name, const std::string& trans) {
   if (trans.empty()) return std::nullopt;
   std::string_view t(trans);
   if (t.front() == '#') t.remove_prefix(1);
@@ -482,13 +482,13 @@ std::optional<files::Rgb8> TransColour(const std::string& name, const std::strin
   const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v, 16);
   if (t.size() != 6 || ec != std::errc() || end != t.data() + t.size())
     Refuse(name, "a tileset's trans colour \"" + trans + "\" is not six hex digits");
-  return files::Rgb8{std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
+  return formats::Rgb8{std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
 }
 
-files::TileImage ImageOf(const std::string& file, const std::optional<files::Rgb8>& trans,
-                         const files::PaletteColours& palette, const Options& options, Result& result) {
+formats::TileImage ImageOf(const std::string& file, const std::optional<formats::Rgb8>& trans,
+                           const formats::PaletteColours& palette, const Options& options, Result& result) {
   const std::string bytes = ReadInput(file);
-  const files::PngPicture png = DecodeOrRefuse(file, bytes, std::size_t(1) << 26);
+  const formats::PngPicture png = DecodeOrRefuse(file, bytes, std::size_t(1) << 26);
   const Matching matching{.exact = options.exact, .keepIndexes = options.keepIndexes, .trans = trans};
   return PngIndexes(file, png, palette, matching, result);
 }
@@ -496,12 +496,12 @@ files::TileImage ImageOf(const std::string& file, const std::optional<files::Rgb
 // The tiles of every tileset by global number (index 0 unused), and their side.
 struct GidTiles {
   int side = 0;
-  std::vector<std::optional<files::TileImage>> tiles;
+  std::vector<std::optional<formats::TileImage>> tiles;
 };
 
 GidTiles TilesetTiles(const std::string& name, TmxFile& tmx, const Options& options, Result& result) {
   const fs::path mapDir = fs::path(name).parent_path();
-  const files::PaletteColours palette = DrawingPalette(options, result);
+  const formats::PaletteColours palette = DrawingPalette(options, result);
   GidTiles out;
   std::vector<std::string> sizes;
   for (TmxTileset& t : tmx.tilesets) {
@@ -534,13 +534,13 @@ GidTiles TilesetTiles(const std::string& name, TmxFile& tmx, const Options& opti
   if (first.tileWidth != first.tileHeight)
     Refuse(name, "tiles of " + Size(int(first.tileWidth), int(first.tileHeight)) +
                      "; the map editor's tiles are square");
-  if (first.tileWidth < 1 || first.tileWidth > map::kMapTileMaxSide)
+  if (first.tileWidth < 1 || first.tileWidth > formats::kMapTileMaxSide)
     Refuse(name, "tiles of " + Size(int(first.tileWidth), int(first.tileHeight)) +
                      "; the map editor takes tiles of 1x1 to 60x60");
   const int side = int(first.tileWidth);
   out.side = side;
   out.tiles.resize(1);
-  const auto place = [&](long gid, files::TileImage tile) {
+  const auto place = [&](long gid, formats::TileImage tile) {
     if (gid > kMaxTileNumber) Refuse(name, "a tile numbered " + std::to_string(gid) + ", above 32767");
     if (out.tiles.size() <= std::size_t(gid)) out.tiles.resize(std::size_t(gid) + 1);
     out.tiles[std::size_t(gid)] = std::move(tile);
@@ -550,13 +550,14 @@ GidTiles TilesetTiles(const std::string& name, TmxFile& tmx, const Options& opti
     const auto trans = TransColour(name, t.trans);
     if (!t.image.empty()) {
       const std::string file = Path(base, t.image);
-      const files::TileImage whole = ImageOf(file, trans, palette, options, result);
-      std::vector<files::TileImage> cut = Cut(file, whole, side, side, int(t.margin), int(t.spacing), false);
+      const formats::TileImage whole = ImageOf(file, trans, palette, options, result);
+      std::vector<formats::TileImage> cut =
+          Cut(file, whole, side, side, int(t.margin), int(t.spacing), false);
       // Tiled's columns and count, where it gives them, say which of the cells are tiles.
       const std::size_t columns = std::size_t((whole.width - t.margin + t.spacing) / (side + t.spacing));
       const std::size_t wanted =
           t.columns > 0 && std::size_t(t.columns) < columns ? std::size_t(t.columns) : columns;
-      std::vector<files::TileImage> tiles;
+      std::vector<formats::TileImage> tiles;
       for (std::size_t i = 0; i < cut.size(); ++i)
         if (i % columns < wanted) tiles.push_back(std::move(cut[i]));
       if (t.tileCount >= 0 && std::size_t(t.tileCount) < tiles.size()) tiles.resize(std::size_t(t.tileCount));
@@ -565,7 +566,7 @@ GidTiles TilesetTiles(const std::string& name, TmxFile& tmx, const Options& opti
       for (const auto& [id, image] : t.tileImages) {
         if (id < 0) Refuse(name, "a tile of tileset \"" + t.name + "\" without an id");
         const std::string file = Path(base, image);
-        files::TileImage tile = ImageOf(file, trans, palette, options, result);
+        formats::TileImage tile = ImageOf(file, trans, palette, options, result);
         if (tile.width != side || tile.height != side)
           Refuse(file, "a tile of " + Size(tile.width, tile.height) + " in a map of " + Size(side, side) +
                            " tiles; the map editor takes tiles of one size");
@@ -581,7 +582,7 @@ GidTiles TilesetTiles(const std::string& name, TmxFile& tmx, const Options& opti
 void WriteMapTiles(const std::string& name, TmxFile& tmx, const MapData& map, const std::string& outName,
                    const Options& options, Result& result) {
   GidTiles gid = TilesetTiles(name, tmx, options, result);
-  const files::PaletteColours palette = DrawingPalette(options, result);
+  const formats::PaletteColours palette = DrawingPalette(options, result);
   const std::size_t count = gid.tiles.size() - 1;
   if (count == 0) Refuse(name, "its tilesets hold no tiles");
   for (std::int16_t c : map.cells)
@@ -598,18 +599,19 @@ void WriteMapTiles(const std::string& name, TmxFile& tmx, const MapData& map, co
     number.insert(0, digits - number.size(), '0');
     const std::string file = "tile" + number + ".til";
     names.push_back(file);
-    files::TileImage tile;
+    formats::TileImage tile;
     if (gid.tiles[n]) {
       tile = std::move(*gid.tiles[n]);
       changed += KeepMeasurable(name, tile, palette, options.exact);
     } else {
       // A number no tileset gives keeps its place with a blank tile.
-      tile = {.width = gid.side,
-              .height = gid.side,
-              .pixels = std::vector<std::uint8_t>(std::size_t(gid.side * gid.side), files::kMapBlankColour)};
+      tile = {
+          .width = gid.side,
+          .height = gid.side,
+          .pixels = std::vector<std::uint8_t>(std::size_t(gid.side * gid.side), formats::kMapBlankColour)};
       ++fillers;
     }
-    result.files.push_back({(dir / file).string(), files::FormatTileFile(tile)});
+    result.files.push_back({(dir / file).string(), formats::FormatTileFile(tile)});
   }
   NoteMeasurable(name, changed, palette, result);
   if (fillers > 0)
@@ -618,7 +620,7 @@ void WriteMapTiles(const std::string& name, TmxFile& tmx, const MapData& map, co
   // Other tile files in the directory would take numbers among these.
   std::error_code ec;
   if (fs::is_directory(dir, ec)) {
-    const browser::Listing listing = browser::ScanDirectory(dir, "*.til");
+    const formats::Listing listing = formats::ScanDirectory(dir, "*.til");
     for (const std::string& file : listing.files) {
       std::string lower = file;
       std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -644,7 +646,7 @@ void WriteMapTiles(const std::string& name, TmxFile& tmx, const MapData& map, co
   if (dirText.find_first_of(",\"\r\n") != std::string::npos)
     Refuse(options.tilesDir,
            "a tile directory whose name holds a comma or a quote cannot be read from the settings");
-  result.files.push_back({settingsName, map::FormatSettings({dirText, gid.side, "*.til"})});
+  result.files.push_back({settingsName, formats::FormatSettings({dirText, gid.side, "*.til"})});
 }
 
 std::string XmlEscaped(const std::string& text) {
@@ -688,18 +690,18 @@ void WriteTmx(const MapData& map, const std::string& inName, const std::string& 
 
   // The tileset begins with tile 0, the map editor's blank tile, so Tiled draws every cell
   // as the map editor does; its numbers are the map's plus one, as the map's property says.
-  std::vector<files::TileImage> tiles;
+  std::vector<formats::TileImage> tiles;
   tiles.reserve(set.tiles.size() + 1);
   tiles.push_back(
       {.width = set.side,
        .height = set.side,
-       .pixels = std::vector<std::uint8_t>(std::size_t(set.side * set.side), files::kMapBlankColour)});
+       .pixels = std::vector<std::uint8_t>(std::size_t(set.side * set.side), formats::kMapBlankColour)});
   tiles.insert(tiles.end(), set.tiles.begin(), set.tiles.end());
   const fs::path path(outName);
   const std::string imageName = path.stem().string() + "-tiles.png";
   const int columns = std::min<int>(kTilesetColumns, int(tiles.size()));
-  const files::TileImage image = Grid(tiles, columns);
-  const files::PaletteColours palette = DrawingPalette(options, result);
+  const formats::TileImage image = Grid(tiles, columns);
+  const formats::PaletteColours palette = DrawingPalette(options, result);
   const std::string side = std::to_string(set.side);
   const std::string w = std::to_string(map.width), h = std::to_string(map.height);
   const std::string stem = XmlEscaped(path.stem().string());
@@ -734,7 +736,7 @@ void WriteTmx(const MapData& map, const std::string& inName, const std::string& 
 
   result.files.push_back(
       {(path.parent_path() / imageName).string(),
-       files::EncodeIndexedPng(image.pixels, image.width, image.height, EightBitPalette(palette))});
+       formats::EncodeIndexedPng(image.pixels, image.width, image.height, EightBitPalette(palette))});
   result.files.push_back({outName, std::move(tmx)});
 }
 
@@ -744,15 +746,15 @@ MapTiles ReadMapTiles(const std::string& settingsName) {
   const std::string bytes(WithoutBom(ReadInput(settingsName)));
   if (!bytes.empty() && bytes.front() == '!')
     Refuse(settingsName, "holds no settings (it begins with \"!\")");
-  const auto settings = map::ParseSettings(bytes);
+  const auto settings = formats::ParseSettings(bytes);
   if (!settings)
     Refuse(settingsName, "not a line of a quoted tile directory, a tile size of 1.." +
-                             std::to_string(map::kMapTileMaxSide) + " and a quoted pattern");
+                             std::to_string(formats::kMapTileMaxSide) + " and a quoted pattern");
   const int side = settings->tileSize;
   fs::path dir(settings->tileDir);
   if (dir.is_relative()) dir = fs::path(settingsName).parent_path() / dir;
-  const browser::Listing listing =
-      browser::ScanDirectory(dir.empty() ? fs::path(".") : dir, settings->pattern);
+  const formats::Listing listing =
+      formats::ScanDirectory(dir.empty() ? fs::path(".") : dir, settings->pattern);
   if (listing.error)
     Refuse(settingsName,
            "its tile directory \"" + settings->tileDir + "\" cannot be read: " + listing.error.message());
@@ -760,15 +762,15 @@ MapTiles ReadMapTiles(const std::string& settingsName) {
   for (const std::string& file : listing.files) {
     if (set.tiles.size() >= std::size_t(kMaxTileNumber)) break;
     if (Upper(file) == "BGTILE.TIL") continue;  // the suite's wallpaper tile
-    const auto tileBytes = files::ReadWholeFile((dir / file).string());
+    const auto tileBytes = formats::ReadWholeFile((dir / file).string());
     if (!tileBytes) continue;
-    if (auto tile = files::ReadMapTile(*tileBytes, side)) set.tiles.push_back(std::move(*tile));
+    if (auto tile = formats::ReadMapTile(*tileBytes, side)) set.tiles.push_back(std::move(*tile));
   }
   return set;
 }
 
-files::MapData ReadMap(const std::string& name, const std::string& bytes, Kind from, const Options& options,
-                       Result& result) {
+formats::MapData ReadMap(const std::string& name, const std::string& bytes, Kind from, const Options& options,
+                         Result& result) {
   switch (from) {
     case Kind::Tmx: {
       const TmxFile tmx = ParseTmx(name, bytes, false);
@@ -780,12 +782,12 @@ files::MapData ReadMap(const std::string& name, const std::string& bytes, Kind f
     default:
       break;
   }
-  auto r = files::ParseMapFile(std::string(WithoutBom(bytes)));
-  if (r.error != files::MapError::None) Refuse(name, MapErrorText(r.error));
+  auto r = formats::ParseMapFile(std::string(WithoutBom(bytes)));
+  if (r.error != formats::MapError::None) Refuse(name, MapErrorText(r.error));
   return std::move(r.map);
 }
 
-files::MapData ReadMap(const std::string& name, const std::string& bytes, Kind from) {
+formats::MapData ReadMap(const std::string& name, const std::string& bytes, Kind from) {
   Result ignored;
   return ReadMap(name, bytes, from, Options{}, ignored);
 }
@@ -794,7 +796,7 @@ void ConvertMap(const std::string& inName, const std::string& in, Kind from, con
                 Kind to, const Options& options, Result& result) {
   if (from == Kind::Tmx && !options.tilesDir.empty()) {
     TmxFile tmx = ParseTmx(inName, in, false);
-    const files::MapData map = ReadTmx(inName, tmx, options, result);
+    const formats::MapData map = ReadTmx(inName, tmx, options, result);
     WriteMapTiles(inName, tmx, map, outName, options, result);
     WriteMap(map, inName, outName, to, options, result);
     return;
@@ -802,7 +804,7 @@ void ConvertMap(const std::string& inName, const std::string& in, Kind from, con
   WriteMap(ReadMap(inName, in, from, options, result), inName, outName, to, options, result);
 }
 
-void WriteMap(const files::MapData& map, const std::string& inName, const std::string& outName, Kind to,
+void WriteMap(const formats::MapData& map, const std::string& inName, const std::string& outName, Kind to,
               const Options& options, Result& result) {
   switch (to) {
     case Kind::Tmx:
@@ -824,7 +826,7 @@ void WriteMap(const files::MapData& map, const std::string& inName, const std::s
       return;
     }
     default:
-      result.files.push_back({outName, files::FormatMapFile(map.width, map.height, map.cells)});
+      result.files.push_back({outName, formats::FormatMapFile(map.width, map.height, map.cells)});
   }
 }
 

@@ -5,20 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "files/mapfile.h"
-#include "files/tilefile.h"
+#include "formats/mapfile.h"
+#include "formats/tilefile.h"
 #include "tools/convert/convert.h"
 
 namespace tilka::convert {
 
 // Reads a map of kind Map, Tmx (CSV, base64 and compressed layers; --layer chooses one
 // of several; Tiled's tile numbers kept), Csv or TiledCsv.
-files::MapData ReadMap(const std::string& name, const std::string& bytes, Kind from, const Options& options,
-                       Result& result);
-files::MapData ReadMap(const std::string& name, const std::string& bytes, Kind from);
+formats::MapData ReadMap(const std::string& name, const std::string& bytes, Kind from, const Options& options,
+                         Result& result);
+formats::MapData ReadMap(const std::string& name, const std::string& bytes, Kind from);
 // Writes a map as kind Map, Csv or Tmx; a TMX file comes with its tileset image, made
 // from the tiles of the --settings file (tile 0 first, drawn as the map editor's blank).
-void WriteMap(const files::MapData& map, const std::string& inName, const std::string& outName, Kind to,
+void WriteMap(const formats::MapData& map, const std::string& inName, const std::string& outName, Kind to,
               const Options& options, Result& result);
 // Reads and writes; a TMX map with --tiles DIR also gives its tilesets' tiles as the
 // numbered tile files of DIR and the map editor's settings for them.
@@ -31,7 +31,7 @@ void ConvertMap(const std::string& inName, const std::string& in, Kind from, con
 // own directory when it is relative.
 struct MapTiles {
   int side = 0;
-  std::vector<files::TileImage> tiles;
+  std::vector<formats::TileImage> tiles;
 };
 MapTiles ReadMapTiles(const std::string& settingsName);
 

@@ -7,16 +7,16 @@
 #include <filesystem>
 #include <unordered_map>
 
-#include "files/picturebytes.h"
+#include "formats/picturebytes.h"
 
 namespace tilka::convert {
 
 namespace {
 
-using files::TileError;
-using files::TileImage;
+using formats::TileError;
+using formats::TileImage;
 
-constexpr int kSheetImages = files::kSheetLast + 1;
+constexpr int kSheetImages = formats::kSheetLast + 1;
 constexpr int kSheetColumns = 10;
 constexpr int kSheetRows = kSheetImages / kSheetColumns;
 // The largest PNG grid taken, in pixels.
@@ -25,38 +25,38 @@ constexpr std::size_t kGridMaxPixels = std::size_t(1) << 24;
 std::string Size(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
 
 [[noreturn]] void RefuseTile(const std::string& name, TileError error) {
-  Refuse(name, files::TileErrorText(error));
+  Refuse(name, formats::TileErrorText(error));
 }
 
 TileImage ReadOneTile(const std::string& name, const std::string& bytes) {
-  switch (files::DetectTileForm(bytes)) {
-    case files::TileForm::Picture: {
-      auto r = files::ReadPictureImage(bytes);
+  switch (formats::DetectTileForm(bytes)) {
+    case formats::TileForm::Picture: {
+      auto r = formats::ReadPictureImage(bytes);
       if (r.error != TileError::None) RefuseTile(name, r.error);
       return r.image;
     }
-    case files::TileForm::NumberDump: {
-      auto dump = files::ReadNumberDump(bytes);
+    case formats::TileForm::NumberDump: {
+      auto dump = formats::ReadNumberDump(bytes);
       if (dump.error != TileError::None) RefuseTile(name, dump.error);
-      auto r = files::BlockToImage(dump.words);
+      auto r = formats::BlockToImage(dump.words);
       if (r.error != TileError::None) RefuseTile(name, r.error);
       return r.image;
     }
-    case files::TileForm::PixelText: {
-      auto r = files::ReadPixelText(bytes);
+    case formats::TileForm::PixelText: {
+      auto r = formats::ReadPixelText(bytes);
       if (r.error != TileError::None) RefuseTile(name, r.error);
       return r.image;
     }
-    case files::TileForm::Sheet:
+    case formats::TileForm::Sheet:
       break;
   }
   return {};
 }
 
 TileSet SheetImages(const std::string& name, const std::string& bytes, Result& result) {
-  auto r = files::ReadSheet(bytes);
+  auto r = formats::ReadSheet(bytes);
   if (r.error != TileError::None) RefuseTile(name, r.error);
-  const files::Sheet& sheet = r.sheet;
+  const formats::Sheet& sheet = r.sheet;
   TileSet set{.images = {}, .sheet = true};
   bool wide = false;
   for (int i = 0; i < kSheetImages; ++i) {
@@ -80,15 +80,16 @@ constexpr int kScreenHeight = 200;
 // Display memory from its first byte: whole rows of 320 pixels, the last one filled
 // out with colour 0.
 TileImage ScreenImage(const std::string& name, const std::string& bytes) {
-  const auto n = files::PictureLength(bytes);
+  const auto n = formats::PictureLength(bytes);
   if (!n) RefuseTile(name, TileError::NotPicture);
-  if (bytes.size() - files::kPictureHeader < *n) RefuseTile(name, TileError::EndsEarly);
+  if (bytes.size() - formats::kPictureHeader < *n) RefuseTile(name, TileError::EndsEarly);
   if (*n == 0) Refuse(name, "holds no pixels");
   const int rows = std::min(kScreenHeight, int((*n + kScreenWidth - 1) / kScreenWidth));
   TileImage image{.width = kScreenWidth,
                   .height = rows,
                   .pixels = std::vector<std::uint8_t>(std::size_t(kScreenWidth * rows), 0)};
-  std::copy_n(bytes.begin() + files::kPictureHeader, std::min(*n, image.pixels.size()), image.pixels.begin());
+  std::copy_n(bytes.begin() + formats::kPictureHeader, std::min(*n, image.pixels.size()),
+              image.pixels.begin());
   return image;
 }
 
@@ -96,26 +97,27 @@ std::string ScreenFile(const std::string& name, const TileImage& image) {
   if (image.width != kScreenWidth || image.height > kScreenHeight)
     Refuse(name,
            "display memory is 320 pixels wide and at most 200 high, not " + Size(image.width, image.height));
-  std::string bytes = files::PictureFileBytes(std::string(image.pixels.begin(), image.pixels.end()));
+  std::string bytes = formats::PictureFileBytes(std::string(image.pixels.begin(), image.pixels.end()));
   bytes[2] = char(0xA0);  // the display's segment, A000h
   return bytes;
 }
 
 void CheckTileSize(const std::string& name, int w, int h) {
-  if (w < files::kTileMinSide || h < files::kTileMinSide || w > files::kTileMaxSide ||
-      h > files::kTileMaxSide)
+  if (w < formats::kTileMinSide || h < formats::kTileMinSide || w > formats::kTileMaxSide ||
+      h > formats::kTileMaxSide)
     Refuse(name, "a tile of " + Size(w, h) + " is outside the tile editor's sizes 2x2 to 60x60");
 }
 
 TileSet PngTiles(const std::string& name, const std::string& bytes, Kind to, const Options& options,
                  Result& result) {
   const bool grid = to == Kind::Sheet || to == Kind::Screen || options.tileWidth > 0;
-  const std::size_t limit = grid ? kGridMaxPixels : std::size_t(files::kTileMaxSide * files::kTileMaxSide);
-  const auto r = files::DecodePng(bytes, limit);
-  if (r.error == files::PngError::TooLarge && !grid && r.picture.width > 0 && r.picture.height > 0)
+  const std::size_t limit =
+      grid ? kGridMaxPixels : std::size_t(formats::kTileMaxSide * formats::kTileMaxSide);
+  const auto r = formats::DecodePng(bytes, limit);
+  if (r.error == formats::PngError::TooLarge && !grid && r.picture.width > 0 && r.picture.height > 0)
     Refuse(name, "an image of " + Size(r.picture.width, r.picture.height) +
                      " is too large for a tile (60x60 at most; --tile WxH cuts a grid)");
-  if (r.error != files::PngError::None) Refuse(name, PngRefusal(r, bytes, limit));
+  if (r.error != formats::PngError::None) Refuse(name, PngRefusal(r, bytes, limit));
   const Matching matching{.exact = options.exact, .keepIndexes = options.keepIndexes, .trans = {}};
   const TileImage whole = PngIndexes(name, r.picture, DrawingPalette(options, result), matching, result);
   TileSet set;
@@ -127,13 +129,13 @@ TileSet PngTiles(const std::string& name, const std::string& bytes, Kind to, con
     const int side = options.tileWidth > 0 ? options.tileWidth : whole.width / kSheetColumns;
     if (options.margin > 0 || options.spacing > 0) {
       set.images = Cut(name, whole, side, side, options.margin, options.spacing);
-      if (options.tileWidth != options.tileHeight || side > files::kSheetMaxSide ||
+      if (options.tileWidth != options.tileHeight || side > formats::kSheetMaxSide ||
           set.images.size() != std::size_t(kSheetImages))
         Refuse(name, "a sheet is 70 square images of 1..35 pixels; this grid holds " +
                          std::to_string(set.images.size()) + " of " +
                          Size(options.tileWidth, options.tileHeight));
     } else {
-      if (options.tileWidth != options.tileHeight || side < 1 || side > files::kSheetMaxSide ||
+      if (options.tileWidth != options.tileHeight || side < 1 || side > formats::kSheetMaxSide ||
           whole.width != side * kSheetColumns || whole.height != side * kSheetRows)
         Refuse(name, "a sheet image is a grid of 10x7 square images of 1..35 pixels, not " +
                          Size(whole.width, whole.height));
@@ -150,7 +152,7 @@ TileSet PngTiles(const std::string& name, const std::string& bytes, Kind to, con
   return set;
 }
 
-std::string Hex(const files::Rgb8& c) {
+std::string Hex(const formats::Rgb8& c) {
   char hex[8];
   std::snprintf(hex, sizeof hex, "#%02X%02X%02X", c[0], c[1], c[2]);
   return hex;
@@ -159,7 +161,8 @@ std::string Hex(const files::Rgb8& c) {
 // The nearest colour of the palette to an 8-bit one, among those `allowed` lets through
 // (the first of equals); its squared distance in `distance`.
 template <typename Allowed>
-int Nearest(const std::vector<files::Rgb8>& eight, const std::uint8_t* rgb, Allowed allowed, int& distance) {
+int Nearest(const std::vector<formats::Rgb8>& eight, const std::uint8_t* rgb, Allowed allowed,
+            int& distance) {
   int best = -1;
   distance = 1 << 30;
   for (int c = 0; c < int(eight.size()); ++c) {
@@ -177,7 +180,7 @@ int Nearest(const std::vector<files::Rgb8>& eight, const std::uint8_t* rgb, Allo
 
 // An indexed image's colours match the palette when each entry is one of its colours
 // as some tool wrote it in 8 bits.
-bool SamePalette(const files::PngPicture& png, const files::PaletteColours& palette) {
+bool SamePalette(const formats::PngPicture& png, const formats::PaletteColours& palette) {
   for (std::size_t i = 0; i < png.palette.size() && i < palette.size(); ++i)
     for (std::size_t k = 0; k < 3; ++k)
       if (SixBit(png.palette[i][k]) != palette[i][k]) return false;
@@ -194,8 +197,8 @@ const char* ImageKindOf(std::string_view bytes) {
 
 }  // namespace
 
-std::vector<files::Rgb8> EightBitPalette(const files::PaletteColours& colours) {
-  std::vector<files::Rgb8> out;
+std::vector<formats::Rgb8> EightBitPalette(const formats::PaletteColours& colours) {
+  std::vector<formats::Rgb8> out;
   for (const auto& c : colours) out.push_back({EightBit(c[0]), EightBit(c[1]), EightBit(c[2])});
   return out;
 }
@@ -215,8 +218,8 @@ TileImage Grid(const std::vector<TileImage>& images, int columns) {
   return grid;
 }
 
-TileImage PngIndexes(const std::string& name, const files::PngPicture& png,
-                     const files::PaletteColours& palette, const Matching& matching, Result& result) {
+TileImage PngIndexes(const std::string& name, const formats::PngPicture& png,
+                     const formats::PaletteColours& palette, const Matching& matching, Result& result) {
   TileImage image{.width = png.width, .height = png.height, .pixels = {}};
   const std::size_t count = std::size_t(png.width) * std::size_t(png.height);
   const auto transparent = [&](const std::uint8_t* p) {
@@ -263,7 +266,7 @@ TileImage PngIndexes(const std::string& name, const files::PngPicture& png,
       if (matching.exact && distance != 0)
         Refuse(name, "colour " + Hex({p[0], p[1], p[2]}) + " at (" + std::to_string(int(i) % png.width) +
                          ", " + std::to_string(int(i) / png.width) + ") is not in the palette (--exact)" +
-                         (eight[0] == files::Rgb8{p[0], p[1], p[2]}
+                         (eight[0] == formats::Rgb8{p[0], p[1], p[2]}
                               ? "; only colour 0, the see-through colour, has it"
                               : ""));
       found = nearest.emplace(key, std::uint8_t(best)).first;
@@ -273,14 +276,14 @@ TileImage PngIndexes(const std::string& name, const files::PngPicture& png,
   return image;
 }
 
-int MeasureSafeColour(const files::PaletteColours& palette) {
+int MeasureSafeColour(const formats::PaletteColours& palette) {
   const auto eight = EightBitPalette(palette);
   int distance = 0;
   return Nearest(
       eight, eight[255].data(), [](int c) { return c != 0 && c != 255; }, distance);
 }
 
-int KeepMeasurable(const std::string& name, TileImage& tile, const files::PaletteColours& palette,
+int KeepMeasurable(const std::string& name, TileImage& tile, const formats::PaletteColours& palette,
                    bool exact) {
   constexpr std::uint8_t kMeasureColour = 255;
   std::vector<std::size_t> at;
@@ -300,7 +303,7 @@ int KeepMeasurable(const std::string& name, TileImage& tile, const files::Palett
   return int(at.size());
 }
 
-void NoteMeasurable(const std::string& name, int changed, const files::PaletteColours& palette,
+void NoteMeasurable(const std::string& name, int changed, const formats::PaletteColours& palette,
                     Result& result) {
   if (changed == 0) return;
   result.notes.push_back(name + ": " + std::to_string(changed) +
@@ -309,26 +312,26 @@ void NoteMeasurable(const std::string& name, int changed, const files::PaletteCo
                          ", so the tile editor loads the tile at its size (--exact refuses them)");
 }
 
-std::string PngRefusal(const files::PngRead& read, std::string_view bytes, std::size_t maxPixels) {
+std::string PngRefusal(const formats::PngRead& read, std::string_view bytes, std::size_t maxPixels) {
   switch (read.error) {
-    case files::PngError::NotPng:
+    case formats::PngError::NotPng:
       if (const char* kind = ImageKindOf(bytes))
         return std::string("not a PNG image (it is ") + kind + "); save it as PNG first";
       return "not a PNG image";
-    case files::PngError::TooLarge:
+    case formats::PngError::TooLarge:
       return "PNG image too large: " + Size(read.picture.width, read.picture.height) + " is more than the " +
              std::to_string(maxPixels) + " pixels taken";
-    case files::PngError::Damaged:
+    case formats::PngError::Damaged:
       return read.reason.empty() ? "damaged PNG image" : "damaged PNG image (" + read.reason + ")";
-    case files::PngError::None:
+    case formats::PngError::None:
       break;
   }
   return "";
 }
 
-files::PngPicture DecodeOrRefuse(const std::string& name, const std::string& bytes, std::size_t maxPixels) {
-  auto r = files::DecodePng(bytes, maxPixels);
-  if (r.error != files::PngError::None) Refuse(name, PngRefusal(r, bytes, maxPixels));
+formats::PngPicture DecodeOrRefuse(const std::string& name, const std::string& bytes, std::size_t maxPixels) {
+  auto r = formats::DecodePng(bytes, maxPixels);
+  if (r.error != formats::PngError::None) Refuse(name, PngRefusal(r, bytes, maxPixels));
   return std::move(r.picture);
 }
 
@@ -370,7 +373,7 @@ TileSet ReadTiles(const std::string& name, const std::string& bytes, Kind from, 
   if (from == Kind::Png) return PngTiles(name, bytes, to, options, result);
   if (bytes.empty()) Refuse(name, "empty file");
   if (from == Kind::Screen) return TileSet{.images = {ScreenImage(name, bytes)}, .sheet = false};
-  if (from == Kind::Sheet || files::DetectTileForm(bytes) == files::TileForm::Sheet)
+  if (from == Kind::Sheet || formats::DetectTileForm(bytes) == formats::TileForm::Sheet)
     return SheetImages(name, bytes, result);
   return TileSet{.images = {ReadOneTile(name, bytes)}};
 }
@@ -381,8 +384,8 @@ void WriteTiles(const TileSet& tiles, const std::string& inName, const std::stri
     case Kind::Png: {
       const TileImage grid = Grid(tiles.images, kSheetColumns);
       result.files.push_back(
-          {outName, files::EncodeIndexedPng(grid.pixels, grid.width, grid.height,
-                                            EightBitPalette(DrawingPalette(options, result)))});
+          {outName, formats::EncodeIndexedPng(grid.pixels, grid.width, grid.height,
+                                              EightBitPalette(DrawingPalette(options, result)))});
       return;
     }
     case Kind::Screen:
@@ -390,24 +393,24 @@ void WriteTiles(const TileSet& tiles, const std::string& inName, const std::stri
       return;
     case Kind::Sheet: {
       if (!tiles.sheet) Refuse(inName, "a sheet holds 70 square images; give a PNG grid of 10x7 images");
-      files::Sheet sheet{
+      formats::Sheet sheet{
           .side = tiles.images.front().width, .widthWord = tiles.images.front().width, .pixels = {}};
       for (const TileImage& image : tiles.images)
         sheet.pixels.insert(sheet.pixels.end(), image.pixels.begin(), image.pixels.end());
-      result.files.push_back({outName, files::FormatSheet(sheet)});
+      result.files.push_back({outName, formats::FormatSheet(sheet)});
       return;
     }
     default:
       break;
   }
-  const files::PaletteColours palette = DrawingPalette(options, result);
+  const formats::PaletteColours palette = DrawingPalette(options, result);
   int changed = 0;
   for (std::size_t i = 0; i < tiles.images.size(); ++i) {
     TileImage tile = tiles.images[i];
     changed += KeepMeasurable(inName, tile, palette, options.exact);
     result.files.push_back(
         {tiles.images.size() == 1 ? outName : NumberedName(outName, i, tiles.images.size()),
-         files::FormatTileFile(tile)});
+         formats::FormatTileFile(tile)});
   }
   NoteMeasurable(inName, changed, palette, result);
 }

@@ -1,5 +1,5 @@
 // pngbytes.cpp -- decoding and encoding PNG images in memory with libpng.
-#include "files/pngbytes.h"
+#include "formats/pngbytes.h"
 
 #include <png.h>
 
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace tilka::files {
+namespace tilka::formats {
 
 namespace {
 
@@ -169,4 +169,4 @@ std::string EncodeIndexedPng(std::span<const std::uint8_t> pixels, int width, in
   return out;
 }
 
-}  // namespace tilka::files
+}  // namespace tilka::formats
