@@ -1,6 +1,7 @@
 // tilefiles.cpp -- loading and saving tiles in the editor.
 #include "draw/tilefiles.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -10,10 +11,10 @@
 #include "draw/sizes.h"
 #include "draw/status.h"
 #include "files/filecommand.h"
-#include "files/safewrite.h"
-#include "files/textnumbers.h"
+#include "files/savefile.h"
 #include "files/tilefile.h"
 #include "files/tilesize.h"
+#include "formats/fileread.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/panels.h"
@@ -40,9 +41,12 @@ Loaded Taken(TileImage tile) {
   return Loaded{.error = TileError::None, .tile = std::move(tile), .sheet = {}};
 }
 
-Loaded ReadTileBytes(const std::string& bytes) {
+// `more`: the file holds bytes beyond those read, which only the binary forms may.
+Loaded ReadTileBytes(const std::string& bytes, bool more) {
   using files::TileForm;
-  switch (files::DetectTileForm(bytes)) {
+  const TileForm form = files::DetectTileForm(bytes);
+  if (more && form != TileForm::Picture && form != TileForm::Sheet) return Refused(TileError::TooLong);
+  switch (form) {
     case TileForm::Picture: {
       auto r = files::ReadPictureTile(bytes);
       if (r.error != TileError::None) return Refused(r.error);
@@ -98,7 +102,9 @@ void ChooseTileFile() {
   shell::ScreenStash(50, 40, 0, 0, "put");
 }
 
+// The status line, and the name the tile's mask is made from.
 void ShowNewPath() {
+  TileFileName = std::filesystem::path(browser::ChosenFile).filename().string();
   StatusPath = PathInCurrentDirectory(browser::ChosenFile);
   DrawStatusLine(StatusPath);
 }
@@ -107,8 +113,9 @@ void ShowNewPath() {
 
 bool LoadTileFile(const std::string& fileName) {
   shell::LastError = "BadFile";
-  const auto bytes = files::ReadWholeFile(fileName);
-  const Loaded loaded = bytes ? ReadTileBytes(*bytes) : Refused(TileError::EndsEarly);
+  const files::FileRead file = files::ReadFilePrefix(fileName, files::kTileFileLimit);
+  const Loaded loaded = file.error == files::ReadError::None ? ReadTileBytes(file.bytes, file.more)
+                                                             : Refused(TileError::EndsEarly);
   if (loaded.error != TileError::None) {
     shell::LastError = files::TileErrorCode(loaded.error);
     shell::ShowError();
@@ -134,7 +141,7 @@ bool LoadTileFile(const std::string& fileName) {
 bool WriteTileFile(const std::string& fileName) {
   shell::LastError = "BadFile";
   CapturePreview(WorkBlock);
-  if (files::WriteFileReplacing(fileName, files::FormatTileFile(PreviewImage()))) return true;
+  if (files::SaveFile(fileName, files::FormatTileFile(PreviewImage()))) return true;
   shell::ShowError();
   return false;
 }

@@ -2,16 +2,14 @@
 // font and map commands. The editors' screens are updated through the tool table.
 #include "files/filecommand.h"
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <new>
 
 #include "browser/browser.h"
 #include "files/fontfile.h"
 #include "files/mapfile.h"
 #include "files/palette.h"
-#include "files/safewrite.h"
-#include "files/textnumbers.h"
+#include "files/savefile.h"
+#include "formats/fileread.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/panels.h"
@@ -66,11 +64,23 @@ void SaveFontCommand() {
   std::string mask = "*.qbf";
   BrowserStep(mask);
   if (Cancelled(false)) return;
-  // The font goes over the first 732 bytes; a longer file keeps the rest of its bytes.
-  std::string bytes(EditFont.begin(), EditFont.end());
-  if (auto old = ReadWholeFile(browser::ChosenFile); old && old->size() > bytes.size())
-    bytes += old->substr(bytes.size());
-  if (!WriteFileReplacing(browser::ChosenFile, bytes)) {
+  // The font goes over the first 732 bytes; a longer file keeps the rest of its bytes,
+  // copied a piece at a time.
+  const std::string_view font(reinterpret_cast<const char*>(EditFont.data()), EditFont.size());
+  const auto fill = [&font](const PutBytes& put) {
+    if (!put(font)) return false;
+    RegularFile old(browser::ChosenFile);
+    if (old.error() != ReadError::None) return true;  // a new file
+    const auto skipped = old.Read(font.size());
+    if (!skipped) return false;
+    for (;;) {
+      const auto piece = old.Read(kCopyPiece);
+      if (!piece) return false;
+      if (piece->empty()) return true;
+      if (!put(*piece)) return false;
+    }
+  };
+  if (!SaveFile(browser::ChosenFile, font, fill)) {
     shell::ShowError();
     return;
   }
@@ -96,7 +106,7 @@ void SaveMapCommand() {
   BrowserStep(mask);
   if (Cancelled(true)) return;
   const MapData map = CurrentMap();
-  if (!WriteFileReplacing(browser::ChosenFile, FormatMapFile(map.width, map.height, map.cells))) {
+  if (!SaveFile(browser::ChosenFile, FormatMapFile(map.width, map.height, map.cells))) {
     shell::ShowError();
     return;
   }
@@ -106,8 +116,9 @@ void SaveMapCommand() {
 // A map file that cannot be read whole leaves the map in memory as it was.
 void LoadMapCommand() {
   if (!ChooseFileToLoad("*.map", true)) return;
-  const auto text = ReadWholeFile(browser::ChosenFile);
-  MapRead read = text ? ParseMapFile(*text) : MapRead{.map = {}, .error = MapError::EndsEarly};
+  const FileRead file = ReadFileAtMost(browser::ChosenFile, kMapFileLimit);
+  MapRead read = file.error == ReadError::None ? ParseMapFile(file.bytes)
+                                               : MapRead{.map = {}, .error = MapError::EndsEarly};
   if (read.error != MapError::None) {
     shell::ShowError();
     return;
@@ -144,9 +155,8 @@ bool Cancelled(bool strict) {
 }
 
 bool ChosenFileReadable() {
-  std::error_code ec;
-  std::ifstream in(browser::ChosenFile, std::ios::binary);
-  if (!in || std::filesystem::is_directory(browser::ChosenFile, ec)) shell::ShowError();
+  const RegularFile file(browser::ChosenFile);
+  if (file.error() != ReadError::None) shell::ShowError();
   return shell::MenuState != 1;
 }
 
@@ -157,7 +167,13 @@ void FileCommand(const std::string& command) {
   const std::string letters = shell::Upper(command.substr(0, 2));
   for (const Command& c : kCommands)
     if (letters == c.letters) {
-      c.run();
+      // Reads are bounded by what each format holds; should memory still run out, the
+      // command fails with the box for the code in force, as any failed step does.
+      try {
+        c.run();
+      } catch (const std::bad_alloc&) {
+        shell::ShowError();
+      }
       break;
     }
   screen::MouseShow();

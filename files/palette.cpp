@@ -2,8 +2,8 @@
 #include "files/palette.h"
 
 #include "files/palettebytes.h"
-#include "files/safewrite.h"
-#include "files/textnumbers.h"
+#include "files/savefile.h"
+#include "formats/fileread.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/screen/screen.h"
@@ -14,12 +14,13 @@ std::array<std::array<std::int16_t, 3>, 256> PalArray{};
 
 void LoadPalette(const std::string& fileName) {
   if (shell::MenuState == 1) return;
-  const auto file = ReadWholeFile(fileName);
-  if (!file) {
+  // Only the picture form may be longer than the bytes read: it uses no more of them.
+  const FileRead file = ReadFilePrefix(fileName, kPaletteFileLimit);
+  if (file.error != ReadError::None || (file.more && PaletteFormOf(file.bytes) != PaletteForm::Picture)) {
     shell::ShowError();
     return;
   }
-  const PaletteRead read = ParsePaletteFile(*file, {});
+  const PaletteRead read = ParsePaletteFile(file.bytes, {});
   // The colours read before a fault are in force; the picture form leaves PalArray.
   const bool record = read.form != PaletteForm::Picture;
   const bool any = read.error != PaletteError::Empty && read.error != PaletteError::NotPicture;
@@ -37,7 +38,7 @@ bool WritePaletteText(const std::string& fileName) {
     const screen::Rgb e = screen::GetDacColour(i);
     dac[std::size_t(i)] = {std::uint8_t(e.r), std::uint8_t(e.g), std::uint8_t(e.b)};
   }
-  return WriteFileReplacing(fileName, FormatPaletteText(dac));
+  return SaveFile(fileName, FormatPaletteText(dac));
 }
 
 }  // namespace tilka::files

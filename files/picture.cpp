@@ -6,25 +6,26 @@
 #include <optional>
 #include <vector>
 
-#include "files/safewrite.h"
-#include "files/textnumbers.h"
+#include "files/savefile.h"
+#include "formats/fileread.h"
 #include "shell/messages.h"
 
 namespace tilka::files {
 
 namespace {
 
-// The data bytes a target needs from the file: all n of them, or as many as fit. Empty
-// (after the error box) when the file is missing, lacks the mark or ends too early.
+// The data bytes a target needs from the file: all n of them, or as many as fit; only
+// those are read, so a longer file costs nothing more. Empty (after the error box) when
+// the file is missing or not a regular file, lacks the mark or ends too early.
 std::optional<std::string> ReadData(const std::string& fileName, std::size_t targetBytes) {
-  auto file = ReadWholeFile(fileName);
-  const auto n = file ? PictureLength(*file) : std::nullopt;
+  const FileRead file = ReadFilePrefix(fileName, kPictureHeader + targetBytes);
+  const auto n = file.error == ReadError::None ? PictureLength(file.bytes) : std::nullopt;
   const std::size_t wanted = n ? std::min(*n, targetBytes) : 0;
-  if (!n || file->size() - kPictureHeader < wanted) {
+  if (!n || file.bytes.size() - kPictureHeader < wanted) {
     shell::ShowError();
     return std::nullopt;
   }
-  return file->substr(kPictureHeader, wanted);
+  return file.bytes.substr(kPictureHeader, wanted);
 }
 
 }  // namespace
@@ -55,7 +56,7 @@ bool PictureSave(const std::string& fileName, const screen::WordArray& source, s
   bytes[6] = static_cast<char>(n >> 8);
   for (std::size_t i = 0; i < n; ++i)
     bytes[kPictureHeader + i] = static_cast<char>(screen::ArrayByte(source, i));
-  if (!WriteFileReplacing(fileName, std::string_view(bytes.data(), bytes.size()))) {
+  if (!SaveFile(fileName, std::string_view(bytes.data(), bytes.size()))) {
     shell::ShowError();
     return false;
   }

@@ -18,9 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Writes the bytes in full to a new file beside the target, with the permission bits the
-// target will keep; its name, or nothing (and no file left) when that cannot be done.
-std::optional<std::string> WriteBeside(const std::string& fileName, std::string_view bytes) {
+// Writes the bytes `fill` puts in full to a new file beside the target, with the
+// permission bits the target will keep; its name, or nothing (and no file left) when
+// that cannot be done.
+std::optional<std::string> WriteBeside(const std::string& fileName,
+                                       const std::function<bool(const PutBytes& put)>& fill) {
   if (fileName.empty()) return std::nullopt;
   std::error_code ec;
   const fs::path target(fileName);
@@ -42,15 +44,19 @@ std::optional<std::string> WriteBeside(const std::string& fileName, std::string_
   const int fd = ::mkstemp(tempName.data());
   if (fd < 0) return std::nullopt;
   bool ok = true;
-  std::size_t done = 0;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0)
-      ok = false;
-    else
-      done += static_cast<std::size_t>(n);
-  }
+  const PutBytes put = [&](std::string_view bytes) {
+    std::size_t done = 0;
+    while (ok && done < bytes.size()) {
+      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0)
+        ok = false;
+      else
+        done += static_cast<std::size_t>(n);
+    }
+    return ok;
+  };
+  if (!fill(put)) ok = false;
   if (ok && ::fchmod(fd, mode) != 0) ok = false;
   if (::close(fd) != 0) ok = false;
   if (!ok) {
@@ -60,17 +66,18 @@ std::optional<std::string> WriteBeside(const std::string& fileName, std::string_
   return tempName;
 }
 
-}  // namespace
+// A file to be written: its name and what puts its bytes.
+struct FileFill {
+  const std::string& name;
+  std::function<bool(const PutBytes& put)> fill;
+};
 
-bool WriteFileReplacing(const std::string& fileName, std::string_view bytes) {
-  const FileBytes file{fileName, bytes};
-  return WriteFilesReplacing(std::span(&file, 1)) == 1;
-}
-
-std::size_t WriteFilesReplacing(std::span<const FileBytes> files) {
+// Writes every file beside its target, then renames them over their targets: the
+// number written, as WriteFilesReplacing says.
+std::size_t ReplaceAll(std::span<const FileFill> files) {
   std::vector<std::string> written;
-  for (const FileBytes& f : files) {
-    auto temp = WriteBeside(f.name, f.bytes);
+  for (const FileFill& f : files) {
+    auto temp = WriteBeside(f.name, f.fill);
     if (!temp) {
       for (const std::string& t : written) ::unlink(t.c_str());
       return written.size();
@@ -83,6 +90,27 @@ std::size_t WriteFilesReplacing(std::span<const FileBytes> files) {
       return i;
     }
   return files.size();
+}
+
+}  // namespace
+
+bool WriteFileReplacing(const std::string& fileName, std::string_view bytes) {
+  const FileBytes file{fileName, bytes};
+  return WriteFilesReplacing(std::span(&file, 1)) == 1;
+}
+
+bool WriteFileReplacingWith(const std::string& fileName,
+                            const std::function<bool(const PutBytes& put)>& fill) {
+  const FileFill file{fileName, fill};
+  return ReplaceAll(std::span(&file, 1)) == 1;
+}
+
+std::size_t WriteFilesReplacing(std::span<const FileBytes> files) {
+  std::vector<FileFill> fills;
+  fills.reserve(files.size());
+  for (const FileBytes& f : files)
+    fills.push_back({f.name, [&f](const PutBytes& put) { return put(f.bytes); }});
+  return ReplaceAll(fills);
 }
 
 }  // namespace tilka::files

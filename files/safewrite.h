@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +15,13 @@ namespace tilka::files {
 // exists but may not be written, or the new file cannot be written in full. A new file
 // keeps the target's permission bits. Knows no screen: callers report the failure.
 bool WriteFileReplacing(const std::string& fileName, std::string_view bytes);
+
+// The same for bytes made piece by piece, so that no more than a piece is held at once:
+// `fill` hands each piece to `put` (false once a write has failed) and returns false to
+// give the write up, which leaves the target as it was.
+using PutBytes = std::function<bool(std::string_view)>;
+bool WriteFileReplacingWith(const std::string& fileName,
+                            const std::function<bool(const PutBytes& put)>& fill);
 
 // Several files, all or none: each is written in full beside its target first, and only
 // then are they renamed over their targets. The number written: files.size() on success,

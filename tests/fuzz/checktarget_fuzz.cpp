@@ -13,11 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace tilka;
   fuzz::FreshSuite();
   const std::string old(reinterpret_cast<const char*>(data), size);
-  std::string bytes = "untouched";
-  const int result = codeadd::CheckTarget(fuzz::InputFile(data, size), bytes);
+  const int result = codeadd::CheckTarget(fuzz::InputFile(data, size));
   const bool binary = size > 0 && data[0] == codeadd::kBinaryMark;
   fuzz::Check(result == (binary ? 1 : 0), "only a first byte of 252 refuses the target");
-  fuzz::Check(binary ? bytes == "untouched" : bytes == old, "a text target is read as it stands");
   for (const char* kind : {"Sprite", "Font", "Map", "Pal", "Fade"}) {
     const codeadd::CodeTemplate* code = codeadd::TemplateFor(kind);
     const auto whole = codeadd::SourceWithCode(old, *code);
