@@ -66,13 +66,13 @@ void ShowBinaryRefusal() {
 // target cannot be read or written, is one of the suite's own files, or has become a
 // binary source since it was checked; the target then keeps every byte it had.
 bool AppendCode(const std::string& fileName, const CodeTemplate& code) {
-  const auto fill = [&](const files::PutBytes& put) {
-    files::RegularFile old(fileName);
+  const auto fill = [&](const formats::ByteSink& put) {
+    formats::RegularFile old(fileName);
     std::string last;
-    if (old.error() != files::ReadError::Missing) {
-      if (old.error() != files::ReadError::None) return false;
+    if (old.error() != formats::ReadError::Missing) {
+      if (old.error() != formats::ReadError::None) return false;
       for (bool first = true;; first = false) {
-        const auto piece = old.Read(files::kCopyPiece);
+        const auto piece = old.Read(formats::kCopyPiece);
         if (!piece || (first && IsBinarySource(*piece))) return false;
         if (piece->empty()) break;
         if (!put(*piece)) return false;
@@ -116,11 +116,11 @@ Outcome GenerateOnce(const std::string& kind, const CodeTemplate& code) {
 
 int CheckTarget(const std::string& fileName) {
   // Only the first byte tells the binary form; nothing more is read.
-  files::RegularFile file(fileName);
+  formats::RegularFile file(fileName);
   std::optional<std::string> first;
-  if (file.error() == files::ReadError::Missing)
+  if (file.error() == formats::ReadError::Missing)
     first.emplace();  // a new source
-  else if (file.error() == files::ReadError::None)
+  else if (file.error() == formats::ReadError::None)
     first = file.Read(1);
   if (!first) {
     // A directory, a pipe, a device, or a file that cannot be read.

@@ -4,8 +4,8 @@
 
 #include "draw/editor.h"
 #include "files/savefile.h"
-#include "files/tilefile.h"
 #include "files/tilesize.h"
+#include "formats/tilefile.h"
 #include "shell/messages.h"
 
 namespace tilka::draw {
@@ -30,8 +30,8 @@ void CreateMask() {
   shell::LastError = "BadFile";
   const std::string& tileName = TileFileName;
   const bool named = !tileName.empty() && tileName != "." && tileName != "..";
-  if (!named || !files::SaveFile(files::MaskFileName(tileName),
-                                 files::FormatMaskFile(files::BlockToImage(MaskBlock).image)))
+  if (!named || !files::SaveFile(formats::MaskFileName(tileName),
+                                 formats::FormatMaskFile(formats::BlockToImage(MaskBlock).image)))
     shell::ShowError();
   screen::MouseShow();
   // One mask a press: a held button does not write it again.

@@ -6,10 +6,11 @@
 
 #include "browser/browser.h"
 #include "files/fontfile.h"
-#include "files/mapfile.h"
 #include "files/palette.h"
 #include "files/savefile.h"
 #include "formats/fileread.h"
+#include "formats/mapfile.h"
+#include "map/mapdata.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/panels.h"
@@ -67,14 +68,13 @@ void SaveFontCommand() {
   // The font goes over the first 732 bytes; a longer file keeps the rest of its bytes,
   // copied a piece at a time.
   const std::string_view font(reinterpret_cast<const char*>(EditFont.data()), EditFont.size());
-  const auto fill = [&font](const PutBytes& put) {
+  const auto fill = [&font](const formats::ByteSink& put) {
     if (!put(font)) return false;
-    RegularFile old(browser::ChosenFile);
-    if (old.error() != ReadError::None) return true;  // a new file
-    const auto skipped = old.Read(font.size());
-    if (!skipped) return false;
+    formats::RegularFile old(browser::ChosenFile);
+    if (old.error() != formats::ReadError::None) return true;  // a new file
+    if (!old.Read(font.size())) return false;
     for (;;) {
-      const auto piece = old.Read(kCopyPiece);
+      const auto piece = old.Read(formats::kCopyPiece);
       if (!piece) return false;
       if (piece->empty()) return true;
       if (!put(*piece)) return false;
@@ -105,27 +105,28 @@ void SaveMapCommand() {
   std::string mask = "*.map";
   BrowserStep(mask);
   if (Cancelled(true)) return;
-  const MapData map = CurrentMap();
-  if (!SaveFile(browser::ChosenFile, FormatMapFile(map.width, map.height, map.cells))) {
+  const formats::MapData current = map::CurrentMap();
+  if (!SaveFile(browser::ChosenFile, formats::FormatMapFile(current.width, current.height, current.cells))) {
     shell::ShowError();
     return;
   }
-  MapFileStatus(shell::NumberText(Mapx) + " x " + shell::NumberText(Mapy));
+  MapFileStatus(shell::NumberText(map::Mapx) + " x " + shell::NumberText(map::Mapy));
 }
 
 // A map file that cannot be read whole leaves the map in memory as it was.
 void LoadMapCommand() {
   if (!ChooseFileToLoad("*.map", true)) return;
-  const FileRead file = ReadFileAtMost(browser::ChosenFile, kMapFileLimit);
-  MapRead read = file.error == ReadError::None ? ParseMapFile(file.bytes)
-                                               : MapRead{.map = {}, .error = MapError::EndsEarly};
-  if (read.error != MapError::None) {
+  const formats::FileRead file = formats::ReadFileAtMost(browser::ChosenFile, formats::kMapFileLimit);
+  formats::MapRead read = file.error == formats::ReadError::None
+                              ? formats::ParseMapFile(file.bytes)
+                              : formats::MapRead{.map = {}, .error = formats::MapError::EndsEarly};
+  if (read.error != formats::MapError::None) {
     shell::ShowError();
     return;
   }
-  UseMap(std::move(read.map));
+  map::UseMap(std::move(read.map));
   Run(shell::Tools.mapLoaded);
-  MapFileStatus(shell::NumberText(Mapx) + "x" + std::to_string(Mapy));
+  MapFileStatus(shell::NumberText(map::Mapx) + "x" + std::to_string(map::Mapy));
 }
 
 void LoadTileCommand() { Run(shell::Tools.loadTile); }
@@ -155,8 +156,8 @@ bool Cancelled(bool strict) {
 }
 
 bool ChosenFileReadable() {
-  const RegularFile file(browser::ChosenFile);
-  if (file.error() != ReadError::None) shell::ShowError();
+  const formats::RegularFile file(browser::ChosenFile);
+  if (file.error() != formats::ReadError::None) shell::ShowError();
   return shell::MenuState != 1;
 }
 

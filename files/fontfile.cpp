@@ -1,35 +1,40 @@
 // fontfile.cpp -- reading the interface font.
 #include "files/fontfile.h"
 
-#include <algorithm>
-
 #include "formats/fileread.h"
 #include "shell/messages.h"
 
 namespace tilka::files {
 
-FontData UiFont{};
-FontData EditFont{};
+formats::FontData UiFont{};
+formats::FontData EditFont{};
+
+// The first 732 bytes of a regular file, all that a font file holds; nothing after them
+// is read.
+std::optional<formats::FontData> ReadFont(const std::string& fileName) {
+  const formats::FileRead file = formats::ReadFilePrefix(fileName, formats::kFontBytes);
+  return file.error == formats::ReadError::None ? formats::FontFromFile(file.bytes) : std::nullopt;
+}
 
 void LoadUiFont(const std::string& fileName) {
-  const FileRead file = ReadFilePrefix(fileName, kFontBytes);
-  if (file.error != ReadError::None || file.bytes.size() < kFontBytes) {
+  const auto font = ReadFont(fileName);
+  if (!font) {
     // A missing or short font: the box for the code in force (fatal at start-up); the
     // font already loaded stays, so the screen stays legible.
     shell::ShowError();
     return;
   }
-  std::copy_n(file.bytes.begin(), kFontBytes, UiFont.begin());
+  UiFont = *font;
 }
 
 void LoadEditFont(const std::string& fileName) {
-  const FileRead file = ReadFilePrefix(fileName, kFontBytes);
-  if (file.error != ReadError::None || file.bytes.size() < kFontBytes) {
+  const auto font = ReadFont(fileName);
+  if (!font) {
     // Not a whole font: the font being edited stays as it was.
     shell::ShowError();
     return;
   }
-  std::copy_n(file.bytes.begin(), kFontBytes, EditFont.begin());
+  EditFont = *font;
 }
 
 }  // namespace tilka::files

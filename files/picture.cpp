@@ -18,14 +18,14 @@ namespace {
 // those are read, so a longer file costs nothing more. Empty (after the error box) when
 // the file is missing or not a regular file, lacks the mark or ends too early.
 std::optional<std::string> ReadData(const std::string& fileName, std::size_t targetBytes) {
-  const FileRead file = ReadFilePrefix(fileName, kPictureHeader + targetBytes);
-  const auto n = file.error == ReadError::None ? PictureLength(file.bytes) : std::nullopt;
+  const formats::FileRead file = formats::ReadFilePrefix(fileName, formats::kPictureHeader + targetBytes);
+  const auto n = file.error == formats::ReadError::None ? formats::PictureLength(file.bytes) : std::nullopt;
   const std::size_t wanted = n ? std::min(*n, targetBytes) : 0;
-  if (!n || file.bytes.size() - kPictureHeader < wanted) {
+  if (!n || file.bytes.size() - formats::kPictureHeader < wanted) {
     shell::ShowError();
     return std::nullopt;
   }
-  return file.bytes.substr(kPictureHeader, wanted);
+  return file.bytes.substr(formats::kPictureHeader, wanted);
 }
 
 }  // namespace
@@ -49,13 +49,13 @@ bool PictureLoadDisplay(const std::string& fileName) {
 
 bool PictureSave(const std::string& fileName, const screen::WordArray& source, std::size_t n) {
   n = std::min<std::size_t>(n, 0xFFFF);
-  std::vector<char> bytes(kPictureHeader + n, 0);
-  bytes[0] = static_cast<char>(kPictureMark);
+  std::vector<char> bytes(formats::kPictureHeader + n, 0);
+  bytes[0] = static_cast<char>(formats::kPictureMark);
   // Segment and offset: no reader uses them.
   bytes[5] = static_cast<char>(n & 0xFF);
   bytes[6] = static_cast<char>(n >> 8);
   for (std::size_t i = 0; i < n; ++i)
-    bytes[kPictureHeader + i] = static_cast<char>(screen::ArrayByte(source, i));
+    bytes[formats::kPictureHeader + i] = static_cast<char>(screen::ArrayByte(source, i));
   if (!SaveFile(fileName, std::string_view(bytes.data(), bytes.size()))) {
     shell::ShowError();
     return false;

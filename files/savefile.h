@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/safewrite.h"
+#include "formats/safewrite.h"
 
 namespace tilka::files {
 
@@ -30,6 +30,6 @@ bool SaveFile(const std::string& fileName, std::string_view bytes);
 // The same for bytes made piece by piece; `head`, the bytes that come first, decides
 // whether a suite file may be replaced by them.
 bool SaveFile(const std::string& fileName, std::string_view head,
-              const std::function<bool(const PutBytes& put)>& fill);
+              const std::function<bool(const formats::ByteSink& put)>& fill);
 
 }  // namespace tilka::files

@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <new>
 
-namespace tilka::files {
+namespace tilka::formats {
 
 namespace {
 // Bytes asked of the system per read call.
@@ -105,4 +105,4 @@ FileRead ReadFileAtMost(const std::string& fileName, std::size_t limit) {
   return r;
 }
 
-}  // namespace tilka::files
+}  // namespace tilka::formats

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace tilka::files {
+namespace tilka::formats {
 
 // The piece in which files are copied.
 constexpr std::size_t kCopyPiece = 64 * 1024;
@@ -55,4 +55,4 @@ FileRead ReadFilePrefix(const std::string& fileName, std::size_t limit);
 // longer one.
 FileRead ReadFileAtMost(const std::string& fileName, std::size_t limit);
 
-}  // namespace tilka::files
+}  // namespace tilka::formats

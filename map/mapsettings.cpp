@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "browser/listing.h"
 #include "files/savefile.h"
 #include "files/tilesize.h"
 #include "formats/fileread.h"
+#include "formats/listing.h"
+#include "formats/settingsfile.h"
 #include "map/mapview.h"
-#include "map/settingsfile.h"
 #include "map/textvalue.h"
 #include "map/tileset.h"
 #include "shell/entry.h"
@@ -68,14 +68,14 @@ Outcome SettingsDialog(const std::string& fileName) {
   TileDir = Ask("Directory:", 65, 109, -25);
   if (TileDir.empty()) return cancel();
   const int size = RoundedValue(Ask("Tile Size:", 75, 121, -2));
-  if (size < 1 || size > kMapTileMaxSide) return cancel();
+  if (size < 1 || size > formats::kMapTileMaxSide) return cancel();
   files::Sizex = static_cast<std::int16_t>(size);
   TileExt = Ask("File Extension:", 85, 139, -3);
   if (TileExt.empty()) return cancel();
   TilePattern = "*." + TileExt;
   shell::LastError = "BadFile";
   if (!files::SaveFile(fileName.empty() ? kSettingsName : fileName,
-                       FormatSettings({TileDir, files::Sizex, TilePattern})))
+                       formats::FormatSettings({TileDir, files::Sizex, TilePattern})))
     shell::ShowError();
   return Outcome::Dialog;
 }
@@ -85,9 +85,9 @@ Outcome SettingsDialog(const std::string& fileName) {
 // line, or a file longer than any settings file, shows the error box first.
 Outcome ChooseSettings() {
   const std::string fileName = SettingsFileName();
-  files::FileRead file = files::ReadFilePrefix(fileName, kSettingsFileLimit);
+  formats::FileRead file = formats::ReadFilePrefix(fileName, formats::kSettingsFileLimit);
   const std::optional<std::string> text =
-      file.error == files::ReadError::None ? std::optional(std::move(file.bytes)) : std::nullopt;
+      file.error == formats::ReadError::None ? std::optional(std::move(file.bytes)) : std::nullopt;
   if (text && !text->empty() && text->front() != '!') {
     shell::ScreenStash(80, 68, 230, 85, "get");
     shell::DrawPanel(80, 68, 230, 85, 0);
@@ -96,7 +96,7 @@ Outcome ChooseSettings() {
     const std::string k = shell::WaitForKey();
     shell::ScreenStash(80, 68, 0, 0, "put");
     if (k == "\r") {
-      if (const auto settings = file.more ? std::nullopt : ParseSettings(*text)) {
+      if (const auto settings = file.more ? std::nullopt : formats::ParseSettings(*text)) {
         TileDir = settings->tileDir;
         files::Sizex = static_cast<std::int16_t>(settings->tileSize);
         TilePattern = settings->pattern;
@@ -115,7 +115,7 @@ Outcome ChooseSettings() {
 std::string SettingsFileName() {
   std::error_code ec;
   if (fs::is_regular_file(kSettingsName, ec)) return kSettingsName;
-  const browser::Listing listing = browser::ScanDirectory(fs::current_path(ec), "*.inf");
+  const formats::Listing listing = formats::ScanDirectory(fs::current_path(ec), "*.inf");
   for (const std::string& name : listing.files)
     if (Lower(name) == "mapmaker.inf") return name;
   return "";

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "browser/listing.h"
-#include "files/tilefile.h"
 #include "files/tilesize.h"
 #include "formats/fileread.h"
+#include "formats/listing.h"
+#include "formats/tilefile.h"
 #include "map/mapview.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
@@ -37,16 +37,16 @@ std::uintmax_t TileFileLength() {
 // The file's bytes when it is a regular file of the length of a tile file; nothing for
 // any other file, of which no more than that length is read.
 std::optional<std::string> TileFileBytes(const std::string& fileName) {
-  files::FileRead file = files::ReadFileAtMost(fileName, static_cast<std::size_t>(TileFileLength()));
-  if (file.error != files::ReadError::None || file.bytes.size() != TileFileLength()) return std::nullopt;
+  formats::FileRead file = formats::ReadFileAtMost(fileName, static_cast<std::size_t>(TileFileLength()));
+  if (file.error != formats::ReadError::None || file.bytes.size() != TileFileLength()) return std::nullopt;
   return std::move(file.bytes);
 }
 
 // The picture's data as the image block of one tile: as many data bytes as fit; nothing
 // for a file without the picture-save header or with fewer data bytes than it declares.
 std::optional<screen::WordArray> PictureBlock(const std::string& bytes) {
-  files::PictureTileRead read = files::ReadPictureTile(bytes);
-  if (read.error != files::TileError::None) return std::nullopt;
+  formats::PictureTileRead read = formats::ReadPictureTile(bytes);
+  if (read.error != formats::TileError::None) return std::nullopt;
   read.words.resize(BlockWords());
   return std::move(read.words);
 }
@@ -80,7 +80,7 @@ bool CheckTileFile(const std::string& fileName) {
 void LoadTileSet(const std::string& pattern) {
   shell::LastError = "NoDir";
   std::error_code ec;
-  const browser::Listing listing = browser::ScanDirectory(fs::current_path(ec), pattern);
+  const formats::Listing listing = formats::ScanDirectory(fs::current_path(ec), pattern);
   shell::MenuState = 0;
   if (listing.files.empty()) {
     shell::LastError = "NoTile";

@@ -184,7 +184,7 @@ TEST(HostileFiles, EveryLoaderRefusesPipesDevicesAndHugeFilesAtOnceWithinLittleM
 class BoundedRead : public SuiteTest {};
 
 TEST_F(BoundedRead, OnlyRegularFilesUpToTheirBound) {
-  using files::ReadError;
+  using formats::ReadError;
   WriteFile("ten.bin", "0123456789");
   fs::create_directory(dir_ / "dir");
   ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0644), 0);
@@ -216,22 +216,23 @@ TEST_F(BoundedRead, OnlyRegularFilesUpToTheirBound) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " up to " + std::to_string(c.limit));
-    const files::FileRead prefix = files::ReadFilePrefix(c.name, c.limit);
+    const formats::FileRead prefix = formats::ReadFilePrefix(c.name, c.limit);
     EXPECT_EQ(prefix.error, c.prefixError);
     EXPECT_EQ(prefix.bytes, c.prefix);
     EXPECT_EQ(prefix.more, c.more);
-    const files::FileRead whole = files::ReadFileAtMost(c.name, c.limit);
+    const formats::FileRead whole = formats::ReadFileAtMost(c.name, c.limit);
     EXPECT_EQ(whole.error, c.wholeError);
     EXPECT_EQ(whole.bytes, c.wholeError == ReadError::None ? c.prefix : "");
   }
   // A file read in pieces gives every byte once, then nothing.
   std::string big;
-  for (int i = 0; big.size() < 3 * files::kCopyPiece + 5; ++i) big += char('a' + i % 26);
+  for (int i = 0; big.size() < 3 * formats::kCopyPiece + 5; ++i) big += char('a' + i % 26);
   WriteFile("big", big);
-  files::RegularFile f("big");
+  formats::RegularFile f("big");
   ASSERT_EQ(f.error(), ReadError::None);
   std::string back;
-  for (auto piece = f.Read(files::kCopyPiece); piece && !piece->empty(); piece = f.Read(files::kCopyPiece))
+  for (auto piece = f.Read(formats::kCopyPiece); piece && !piece->empty();
+       piece = f.Read(formats::kCopyPiece))
     back += *piece;
   EXPECT_EQ(back, big);
 }

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::FreshSuite();
   files::EditFont.fill(0xA5);
   files::LoadEditFont(fuzz::InputFile(data, size));
-  if (size >= files::kFontBytes) {
+  if (size >= formats::kFontBytes) {
     fuzz::Check(std::equal(files::EditFont.begin(), files::EditFont.end(), data),
                 "a whole font is read as it stands");
     fuzz::Check(shell::MenuState == 0, "a whole font is no error");

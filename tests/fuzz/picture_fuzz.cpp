@@ -16,16 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::FreshSuite();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const std::string& file = fuzz::InputFile(data, size);
-  const auto n = files::PictureLength(bytes);
+  const auto n = formats::PictureLength(bytes);
 
   screen::WordArray target(words, 0x5A5A);
   const bool loaded = files::PictureLoad(file, target);
   fuzz::Check(target.size() == words, "the target keeps its size");
   const std::size_t copied = n ? std::min(*n, words * 2) : 0;
-  const bool whole = n && size - files::kPictureHeader >= copied;
+  const bool whole = n && size - formats::kPictureHeader >= copied;
   fuzz::Check(loaded == whole, "a picture loads when its mark and data are there");
   for (std::size_t i = 0; i < words * 2; ++i) {
-    const std::uint8_t expected = loaded && i < copied ? data[files::kPictureHeader + i] : 0x5A;
+    const std::uint8_t expected = loaded && i < copied ? data[formats::kPictureHeader + i] : 0x5A;
     fuzz::Check(screen::ArrayByte(target, i) == expected, "the data bytes land in order, the rest is kept");
   }
 
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   screen::ClearScreen();
   const bool shown = files::PictureLoadDisplay(file);
   const std::size_t onScreen = n ? std::min<std::size_t>(*n, screen::kPixels) : 0;
-  fuzz::Check(shown == (n && size - files::kPictureHeader >= onScreen), "display loads like arrays");
+  fuzz::Check(shown == (n && size - formats::kPictureHeader >= onScreen), "display loads like arrays");
   fuzz::Check(shown || shell::MenuState == 1, "a failed load shows the error box");
   return 0;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace tilka::files {
+namespace tilka::formats {
 
 constexpr std::uint8_t kPictureMark = 0xFD;
 constexpr std::size_t kPictureHeader = 7;
@@ -23,4 +23,4 @@ std::optional<std::size_t> PictureLength(std::string_view bytes);
 // segment and offset are 0.
 std::string PictureFileBytes(std::string_view data);
 
-}  // namespace tilka::files
+}  // namespace tilka::formats

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tilka::files {
+namespace tilka::formats {
 
 // Numbers separated by commas, blanks, tabs or line ends (CR LF, LF or CR).
 class NumberReader {
@@ -25,4 +25,4 @@ class NumberReader {
 // Reads a whole file; nothing when it cannot be opened.
 std::optional<std::string> ReadWholeFile(const std::string& fileName);
 
-}  // namespace tilka::files
+}  // namespace tilka::formats

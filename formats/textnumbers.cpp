@@ -1,12 +1,12 @@
 // textnumbers.cpp -- the number reader of the suite's text files.
-#include "files/textnumbers.h"
+#include "formats/textnumbers.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
-namespace tilka::files {
+namespace tilka::formats {
 
 namespace {
 bool IsSeparator(char c) { return c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -43,4 +43,4 @@ std::optional<std::string> ReadWholeFile(const std::string& fileName) {
   return text.str();
 }
 
-}  // namespace tilka::files
+}  // namespace tilka::formats

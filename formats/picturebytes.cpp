@@ -1,9 +1,9 @@
 // picturebytes.cpp -- the picture-save header, read and written.
-#include "files/picturebytes.h"
+#include "formats/picturebytes.h"
 
 #include <algorithm>
 
-namespace tilka::files {
+namespace tilka::formats {
 
 std::optional<std::size_t> PictureLength(std::string_view bytes) {
   if (bytes.size() < kPictureHeader || static_cast<std::uint8_t>(bytes[0]) != kPictureMark)
@@ -23,4 +23,4 @@ std::string PictureFileBytes(std::string_view data) {
   return bytes;
 }
 
-}  // namespace tilka::files
+}  // namespace tilka::formats
