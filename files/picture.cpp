@@ -19,13 +19,13 @@ namespace {
 // the file is missing or not a regular file, lacks the mark or ends too early.
 std::optional<std::string> ReadData(const std::string& fileName, std::size_t targetBytes) {
   const formats::FileRead file = formats::ReadFilePrefix(fileName, formats::kPictureHeader + targetBytes);
-  const auto n = file.error == formats::ReadError::None ? formats::PictureLength(file.bytes) : std::nullopt;
-  const std::size_t wanted = n ? std::min(*n, targetBytes) : 0;
-  if (!n || file.bytes.size() - formats::kPictureHeader < wanted) {
+  const auto data =
+      file.error == formats::ReadError::None ? formats::PictureData(file.bytes, targetBytes) : std::nullopt;
+  if (!data) {
     shell::ShowError();
     return std::nullopt;
   }
-  return file.bytes.substr(formats::kPictureHeader, wanted);
+  return std::string(*data);
 }
 
 }  // namespace
