@@ -80,7 +80,7 @@ void SaveFontCommand() {
       if (!put(*piece)) return false;
     }
   };
-  if (!SaveFile(browser::ChosenFile, font, fill)) {
+  if (!SaveFile(browser::ChosenFile, Saved::Font, font, fill)) {
     shell::ShowError();
     return;
   }
@@ -106,7 +106,8 @@ void SaveMapCommand() {
   BrowserStep(mask);
   if (Cancelled(true)) return;
   const formats::MapData current = map::CurrentMap();
-  if (!SaveFile(browser::ChosenFile, formats::FormatMapFile(current.width, current.height, current.cells))) {
+  if (!SaveFile(browser::ChosenFile, Saved::Map,
+                formats::FormatMapFile(current.width, current.height, current.cells))) {
     shell::ShowError();
     return;
   }
