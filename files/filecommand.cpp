@@ -2,16 +2,14 @@
 // font and map commands. The editors' screens are updated through the tool table.
 #include "files/filecommand.h"
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <new>
 
 #include "browser/browser.h"
 #include "files/fontfile.h"
 #include "files/palette.h"
+#include "files/savefile.h"
+#include "formats/fileread.h"
 #include "formats/mapfile.h"
-#include "formats/safewrite.h"
-#include "formats/textnumbers.h"
 #include "map/mapdata.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
@@ -67,10 +65,22 @@ void SaveFontCommand() {
   std::string mask = "*.qbf";
   BrowserStep(mask);
   if (Cancelled(false)) return;
-  // The font goes over the first 732 bytes; a longer file keeps the rest of its bytes.
-  const auto old = formats::ReadWholeFile(browser::ChosenFile);
-  if (!formats::WriteFileReplacing(browser::ChosenFile,
-                                   formats::FontFileBytes(EditFont, old ? *old : std::string()))) {
+  // The font goes over the first 732 bytes; a longer file keeps the rest of its bytes,
+  // copied a piece at a time.
+  const std::string_view font(reinterpret_cast<const char*>(EditFont.data()), EditFont.size());
+  const auto fill = [&font](const formats::ByteSink& put) {
+    if (!put(font)) return false;
+    formats::RegularFile old(browser::ChosenFile);
+    if (old.error() != formats::ReadError::None) return true;  // a new file
+    if (!old.Read(font.size())) return false;
+    for (;;) {
+      const auto piece = old.Read(formats::kCopyPiece);
+      if (!piece) return false;
+      if (piece->empty()) return true;
+      if (!put(*piece)) return false;
+    }
+  };
+  if (!SaveFile(browser::ChosenFile, Saved::Font, font, fill)) {
     shell::ShowError();
     return;
   }
@@ -96,8 +106,8 @@ void SaveMapCommand() {
   BrowserStep(mask);
   if (Cancelled(true)) return;
   const formats::MapData current = map::CurrentMap();
-  if (!formats::WriteFileReplacing(browser::ChosenFile,
-                                   formats::FormatMapFile(current.width, current.height, current.cells))) {
+  if (!SaveFile(browser::ChosenFile, Saved::Map,
+                formats::FormatMapFile(current.width, current.height, current.cells))) {
     shell::ShowError();
     return;
   }
@@ -107,9 +117,10 @@ void SaveMapCommand() {
 // A map file that cannot be read whole leaves the map in memory as it was.
 void LoadMapCommand() {
   if (!ChooseFileToLoad("*.map", true)) return;
-  const auto text = formats::ReadWholeFile(browser::ChosenFile);
-  formats::MapRead read = text ? formats::ParseMapFile(*text)
-                               : formats::MapRead{.map = {}, .error = formats::MapError::EndsEarly};
+  const formats::FileRead file = formats::ReadFileAtMost(browser::ChosenFile, formats::kMapFileLimit);
+  formats::MapRead read = file.error == formats::ReadError::None
+                              ? formats::ParseMapFile(file.bytes)
+                              : formats::MapRead{.map = {}, .error = formats::MapError::EndsEarly};
   if (read.error != formats::MapError::None) {
     shell::ShowError();
     return;
@@ -146,9 +157,8 @@ bool Cancelled(bool strict) {
 }
 
 bool ChosenFileReadable() {
-  std::error_code ec;
-  std::ifstream in(browser::ChosenFile, std::ios::binary);
-  if (!in || std::filesystem::is_directory(browser::ChosenFile, ec)) shell::ShowError();
+  const formats::RegularFile file(browser::ChosenFile);
+  if (file.error() != formats::ReadError::None) shell::ShowError();
   return shell::MenuState != 1;
 }
 
@@ -159,7 +169,13 @@ void FileCommand(const std::string& command) {
   const std::string letters = shell::Upper(command.substr(0, 2));
   for (const Command& c : kCommands)
     if (letters == c.letters) {
-      c.run();
+      // Reads are bounded by what each format holds; should memory still run out, the
+      // command fails with the box for the code in force, as any failed step does.
+      try {
+        c.run();
+      } catch (const std::bad_alloc&) {
+        shell::ShowError();
+      }
       break;
     }
   screen::MouseShow();

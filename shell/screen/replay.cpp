@@ -8,13 +8,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <random>
 #include <span>
 #include <sstream>
 #include <string_view>
 #include <system_error>
 
+#include "formats/safewrite.h"
 #include "shell/screen/backend.h"
 #include "shell/screen/png.h"
 #include "shell/startup.h"
@@ -439,10 +439,12 @@ class Engine {
     std::vector<std::uint8_t> bytes = line.op == Op::Shot ? ShotBytes() : DumpBytes();
     if (options_.writeFiles) {
       const fs::path path = fs::path(line.text).is_absolute() ? fs::path(line.text) : home_ / line.text;
-      std::ofstream out(path, std::ios::binary | std::ios::trunc);
-      out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-      out.close();
-      if (!out) throw RunStop{kBadScript, Describe(line) + ": cannot write " + path.string()};
+      std::error_code why;
+      if (!formats::WriteFileReplacing(
+              path.string(), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+              &why))
+        throw RunStop{kBadScript, Describe(line) + ": cannot write " + path.string() + ": " +
+                                      formats::WriteFailureText(why)};
     }
     (line.op == Op::Shot ? result_.shots : result_.dumps)[line.text] = std::move(bytes);
   }
