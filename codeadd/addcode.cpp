@@ -11,11 +11,12 @@
 #include "codeadd/wallpaper.h"
 #include "formats/safewrite.h"
 #include "formats/textnumbers.h"
+#include "shell/entry.h"
+#include "shell/homedir.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/panels.h"
 #include "shell/screen/screen.h"
-#include "shell/startup.h"
 #include "shell/text.h"
 
 namespace tilka::codeadd {
@@ -70,7 +71,7 @@ Outcome GenerateOnce(const std::string& kind, const CodeTemplate& code) {
   if (shell::WaitForKey() == kEsc) return Outcome::Done;
   std::string mask = "*.bas";
   browser::FileBrowser(mask);
-  std::string& target = browser::ChosenFile;
+  std::string& target = shell::ChosenFile;
   std::string bytes;
   if (target == "Esc" || target.empty() || CheckTarget(target, bytes) == 1) {
     target.clear();

@@ -7,6 +7,7 @@
 #include "files/tilesize.h"
 #include "formats/safewrite.h"
 #include "formats/tilefile.h"
+#include "shell/entry.h"
 #include "shell/messages.h"
 
 namespace tilka::draw {
@@ -27,7 +28,7 @@ void CreateMask() {
   // A failed write is the file commands' error, never the fatal one for the suite's own
   // files that may be in force since the editor opened.
   shell::LastError = "BadFile";
-  const std::string& tileName = browser::ChosenFile;
+  const std::string& tileName = shell::ChosenFile;
   const bool named = !tileName.empty() && tileName != "Esc";
   if (!named || !formats::WriteFileReplacing(formats::MaskFileName(tileName),
                                              formats::FormatMaskFile(formats::BlockToImage(MaskBlock).image)))

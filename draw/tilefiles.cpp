@@ -14,6 +14,7 @@
 #include "formats/safewrite.h"
 #include "formats/textnumbers.h"
 #include "formats/tilefile.h"
+#include "shell/entry.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/panels.h"
@@ -99,7 +100,7 @@ void ChooseTileFile() {
 }
 
 void ShowNewPath() {
-  StatusPath = PathInCurrentDirectory(browser::ChosenFile);
+  StatusPath = PathInCurrentDirectory(shell::ChosenFile);
   DrawStatusLine(StatusPath);
 }
 
@@ -145,13 +146,13 @@ void LoadTile() {
   SheetMode = 0;
   if (files::Cancelled(true)) return;
   if (!files::ChosenFileReadable()) return;
-  if (LoadTileFile(browser::ChosenFile)) ShowNewPath();
+  if (LoadTileFile(shell::ChosenFile)) ShowNewPath();
 }
 
 void SaveTile() {
   ChooseTileFile();
-  if (browser::ChosenFile == "Esc") return;
-  if (!WriteTileFile(browser::ChosenFile)) {
+  if (shell::ChosenFile == "Esc") return;
+  if (!WriteTileFile(shell::ChosenFile)) {
     // The old file stays, and so does the status line's name.
     DrawStatusLine(StatusPath);
     return;

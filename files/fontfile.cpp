@@ -3,11 +3,9 @@
 
 #include "formats/textnumbers.h"
 #include "shell/messages.h"
+#include "shell/text.h"
 
 namespace tilka::files {
-
-formats::FontData UiFont{};
-formats::FontData EditFont{};
 
 void LoadUiFont(const std::string& fileName) {
   const auto file = formats::ReadWholeFile(fileName);
@@ -18,7 +16,7 @@ void LoadUiFont(const std::string& fileName) {
     shell::ShowError();
     return;
   }
-  UiFont = *font;
+  shell::UiFont = *font;
 }
 
 void LoadEditFont(const std::string& fileName) {
@@ -29,7 +27,7 @@ void LoadEditFont(const std::string& fileName) {
     shell::ShowError();
     return;
   }
-  EditFont = *font;
+  shell::EditFont = *font;
 }
 
 }  // namespace tilka::files

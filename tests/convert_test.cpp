@@ -22,6 +22,7 @@
 #include "formats/tilefile.h"
 #include "shell/menus.h"
 #include "shell/screen/screen.h"
+#include "shell/text.h"
 #include "tests/fixture.h"
 #include "tests/images.h"
 #include "tools/convert/maps.h"
@@ -189,9 +190,9 @@ TEST_F(ConvertTest, FilesWrittenAreReadByTheSuitesLoaders) {
   EXPECT_NE(err_.str().find("2 characters outside codes 32..123 left out"), std::string::npos);
   files::LoadEditFont("x.qbf");
   const std::size_t a = (65 - 32) * 8;
-  EXPECT_EQ(files::EditFont[a + 0], 2);  // row 0: column 1 (the baseline is row 7, the glyph rows 0..1)
-  EXPECT_EQ(files::EditFont[a + 1], 6);
-  EXPECT_EQ(files::EditFont[a + 2], 0);
+  EXPECT_EQ(shell::EditFont[a + 0], 2);  // row 0: column 1 (the baseline is row 7, the glyph rows 0..1)
+  EXPECT_EQ(shell::EditFont[a + 1], 6);
+  EXPECT_EQ(shell::EditFont[a + 2], 0);
 
   // A tile from an indexed PNG: the tile editor measures it at its size, and the map
   // editor takes it as a tile of that size.

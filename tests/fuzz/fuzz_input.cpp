@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "shell/homedir.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/panels.h"
 #include "shell/screen/backend.h"
 #include "shell/screen/replay.h"
-#include "shell/startup.h"
 
 namespace tilka::fuzz {
 

@@ -1,0 +1,55 @@
+// fontfiles.cpp -- the bodies of the font editor's file commands.
+#include "font/fontfiles.h"
+
+#include "files/filecommand.h"
+#include "files/fontfile.h"
+#include "font/fonteditor.h"
+#include "formats/fontbytes.h"
+#include "formats/safewrite.h"
+#include "formats/textnumbers.h"
+#include "shell/entry.h"
+#include "shell/menus.h"
+#include "shell/messages.h"
+#include "shell/panels.h"
+#include "shell/screen/screen.h"
+#include "shell/text.h"
+
+namespace tilka::font {
+
+namespace {
+
+// The font editor's status strip: "FontFile: " and the chosen name.
+void FontStatus() {
+  screen::FillBox(30, 1, 280, 9, shell::kPanelFace);
+  shell::DrawText("FontFile: " + shell::ChosenFile, -1, 2, 1);
+}
+
+void SaveFontCommand() {
+  std::string mask = "*.qbf";
+  files::BrowserStep(mask);
+  if (files::Cancelled(false)) return;
+  // The font goes over the first 732 bytes; a longer file keeps the rest of its bytes.
+  const auto old = formats::ReadWholeFile(shell::ChosenFile);
+  if (!formats::WriteFileReplacing(shell::ChosenFile,
+                                   formats::FontFileBytes(shell::EditFont, old ? *old : std::string()))) {
+    shell::ShowError();
+    return;
+  }
+  FontStatus();
+}
+
+void LoadFontCommand() {
+  if (!files::ChooseFileToLoad("*.qbf", false)) return;
+  files::LoadEditFont(shell::ChosenFile);
+  if (shell::MenuState == 1) return;
+  FontStatus();
+  ShowLoadedFont();
+}
+
+constexpr files::FileCommandBody kBodies[] = {{"LF", LoadFontCommand}, {"SF", SaveFontCommand}};
+
+}  // namespace
+
+void FileCommand(const std::string& command) { files::FileCommand(command, kBodies); }
+
+}  // namespace tilka::font
