@@ -244,7 +244,11 @@ Next EditMask(std::string& mask) {
     screen::MouseShow();
     return Next::Stay;
   }
-  return Next::Close;  // a file name typed by the user
+  // A file name typed by the user; typed in another case, it means the one file of
+  // the directory whose name differs only in case.
+  std::error_code ec;
+  shell::ChosenFile = formats::TypedFileName(fs::current_path(ec), shell::ChosenFile);
+  return Next::Close;
 }
 
 // A left press at the pointer.

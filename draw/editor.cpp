@@ -34,6 +34,7 @@ std::int16_t BarMarkY = 0;
 std::int16_t CellCol = 0;
 std::int16_t CellRow = 0;
 std::string StatusPath;
+std::string TileFileName;
 SheetPictures SheetImages;
 screen::WordArray WorkBlock;
 screen::WordArray UndoBlock;
@@ -89,6 +90,7 @@ void ResetProgramValues() {
 }
 
 void ResetStartValues() {
+  TileFileName.clear();
   Sizex = 16;
   Sizey = 16;
   GridColor = 20;

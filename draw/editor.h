@@ -59,6 +59,8 @@ extern std::int16_t CellRow;
 // The text of the status line; set on entry, by tile loads and saves and by the
 // directory change.
 extern std::string StatusPath;
+// The file name of the tile last loaded or saved, without any directory ("" until then).
+extern std::string TileFileName;
 
 // The images of a loaded sheet: colours by (x 1..side, y 1..side, image 0..count - 1).
 struct SheetPictures {

@@ -1,11 +1,10 @@
 // filecommand.cpp -- FileCommand's common start, the browser step and the start of a load.
 #include "files/filecommand.h"
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <new>
 
 #include "browser/browser.h"
+#include "formats/fileread.h"
 #include "shell/entry.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
@@ -28,9 +27,8 @@ bool Cancelled(bool strict) {
 }
 
 bool ChosenFileReadable() {
-  std::error_code ec;
-  std::ifstream in(shell::ChosenFile, std::ios::binary);
-  if (!in || std::filesystem::is_directory(shell::ChosenFile, ec)) shell::ShowError();
+  const formats::RegularFile file(shell::ChosenFile);
+  if (file.error() != formats::ReadError::None) shell::ShowError();
   return shell::MenuState != 1;
 }
 
@@ -49,7 +47,13 @@ void FileCommand(const std::string& command, std::span<const FileCommandBody> bo
   const std::string letters = shell::Upper(command.substr(0, 2));
   for (const FileCommandBody& body : bodies)
     if (letters == body.letters) {
-      body.run();
+      // Reads are bounded by what each format holds; should memory still run out, the
+      // command fails with the box for the code in force, as any failed step does.
+      try {
+        body.run();
+      } catch (const std::bad_alloc&) {
+        shell::ShowError();
+      }
       break;
     }
   screen::MouseShow();

@@ -31,7 +31,9 @@ void BrowserStep(std::string& mask);
 bool Cancelled(bool strict);
 
 // Opens the chosen file for reading to test that it exists; shows the error box for
-// the code in force when it cannot be read. False when MenuState is 1 afterwards.
+// the code in force when it is missing, is no regular file (a directory, pipe or
+// device, which is never waited on) or cannot be opened. False when MenuState is 1
+// afterwards.
 bool ChosenFileReadable();
 
 // The start of a load: the browser step with the code "NoFile" and `mask`, then the

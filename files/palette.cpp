@@ -1,9 +1,9 @@
 // palette.cpp -- loading the three palette file forms and the text writer.
 #include "files/palette.h"
 
+#include "files/savefile.h"
+#include "formats/fileread.h"
 #include "formats/palettebytes.h"
-#include "formats/safewrite.h"
-#include "formats/textnumbers.h"
 #include "shell/fade.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
@@ -13,12 +13,14 @@ namespace tilka::files {
 
 void LoadPalette(const std::string& fileName) {
   if (shell::MenuState == 1) return;
-  const auto file = formats::ReadWholeFile(fileName);
-  if (!file) {
+  // Only the picture form may be longer than the bytes read: it uses no more of them.
+  const formats::FileRead file = formats::ReadFilePrefix(fileName, formats::kPaletteFileLimit);
+  if (file.error != formats::ReadError::None ||
+      (file.more && formats::PaletteFormOf(file.bytes) != formats::PaletteForm::Picture)) {
     shell::ShowError();
     return;
   }
-  const formats::PaletteRead read = formats::ParsePaletteFile(*file, {});
+  const formats::PaletteRead read = formats::ParsePaletteFile(file.bytes, {});
   // The colours read before a fault are in force; the picture form leaves PalArray.
   const bool record = read.form != formats::PaletteForm::Picture;
   const bool any =
@@ -37,7 +39,7 @@ bool WritePaletteText(const std::string& fileName) {
     const screen::Rgb e = screen::GetDacColour(i);
     dac[std::size_t(i)] = {std::uint8_t(e.r), std::uint8_t(e.g), std::uint8_t(e.b)};
   }
-  return formats::WriteFileReplacing(fileName, formats::FormatPaletteText(dac));
+  return SaveFile(fileName, formats::FormatPaletteText(dac));
 }
 
 }  // namespace tilka::files

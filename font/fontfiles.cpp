@@ -1,12 +1,13 @@
 // fontfiles.cpp -- the bodies of the font editor's file commands.
 #include "font/fontfiles.h"
 
+#include <string_view>
+
 #include "files/filecommand.h"
 #include "files/fontfile.h"
+#include "files/savefile.h"
 #include "font/fonteditor.h"
-#include "formats/fontbytes.h"
-#include "formats/safewrite.h"
-#include "formats/textnumbers.h"
+#include "formats/fileread.h"
 #include "shell/entry.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
@@ -28,10 +29,22 @@ void SaveFontCommand() {
   std::string mask = "*.qbf";
   files::BrowserStep(mask);
   if (files::Cancelled(false)) return;
-  // The font goes over the first 732 bytes; a longer file keeps the rest of its bytes.
-  const auto old = formats::ReadWholeFile(shell::ChosenFile);
-  if (!formats::WriteFileReplacing(shell::ChosenFile,
-                                   formats::FontFileBytes(shell::EditFont, old ? *old : std::string()))) {
+  // The font goes over the first 732 bytes; a longer file keeps the rest of its bytes,
+  // copied a piece at a time.
+  const std::string_view font(reinterpret_cast<const char*>(shell::EditFont.data()), shell::EditFont.size());
+  const auto fill = [&font](const formats::ByteSink& put) {
+    if (!put(font)) return false;
+    formats::RegularFile old(shell::ChosenFile);
+    if (old.error() != formats::ReadError::None) return true;  // a new file
+    if (!old.Read(font.size())) return false;
+    for (;;) {
+      const auto piece = old.Read(formats::kCopyPiece);
+      if (!piece) return false;
+      if (piece->empty()) return true;
+      if (!put(*piece)) return false;
+    }
+  };
+  if (!files::SaveFile(shell::ChosenFile, font, fill)) {
     shell::ShowError();
     return;
   }

@@ -12,6 +12,14 @@ std::optional<std::size_t> PictureLength(std::string_view bytes) {
                                   (static_cast<std::uint8_t>(bytes[6]) << 8));
 }
 
+std::optional<std::string_view> PictureData(std::string_view bytes, std::size_t targetBytes) {
+  const auto n = PictureLength(bytes);
+  if (!n) return std::nullopt;
+  const std::size_t wanted = std::min(*n, targetBytes);
+  if (bytes.size() - kPictureHeader < wanted) return std::nullopt;
+  return bytes.substr(kPictureHeader, wanted);
+}
+
 std::string PictureFileBytes(std::string_view data) {
   const std::size_t n = std::min(data.size(), kPictureMaxData);
   std::string bytes(kPictureHeader, '\0');

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "files/filecommand.h"
+#include "files/savefile.h"
+#include "formats/fileread.h"
 #include "formats/mapfile.h"
-#include "formats/safewrite.h"
-#include "formats/textnumbers.h"
 #include "map/mapdata.h"
 #include "map/mapeditor.h"
 #include "shell/entry.h"
@@ -31,8 +31,8 @@ void SaveMapCommand() {
   files::BrowserStep(mask);
   if (files::Cancelled(true)) return;
   const formats::MapData current = CurrentMap();
-  if (!formats::WriteFileReplacing(shell::ChosenFile,
-                                   formats::FormatMapFile(current.width, current.height, current.cells))) {
+  if (!files::SaveFile(shell::ChosenFile,
+                       formats::FormatMapFile(current.width, current.height, current.cells))) {
     shell::ShowError();
     return;
   }
@@ -42,9 +42,10 @@ void SaveMapCommand() {
 // A map file that cannot be read whole leaves the map in memory as it was.
 void LoadMapCommand() {
   if (!files::ChooseFileToLoad("*.map", true)) return;
-  const auto text = formats::ReadWholeFile(shell::ChosenFile);
-  formats::MapRead read = text ? formats::ParseMapFile(*text)
-                               : formats::MapRead{.map = {}, .error = formats::MapError::EndsEarly};
+  const formats::FileRead file = formats::ReadFileAtMost(shell::ChosenFile, formats::kMapFileLimit);
+  formats::MapRead read = file.error == formats::ReadError::None
+                              ? formats::ParseMapFile(file.bytes)
+                              : formats::MapRead{.map = {}, .error = formats::MapError::EndsEarly};
   if (read.error != formats::MapError::None) {
     shell::ShowError();
     return;

@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "files/tilesize.h"
+#include "formats/fileread.h"
 #include "formats/listing.h"
-#include "formats/textnumbers.h"
 #include "formats/tilefile.h"
 #include "map/mapview.h"
 #include "shell/menus.h"
@@ -34,15 +34,12 @@ std::uintmax_t TileFileLength() {
   return static_cast<std::uintmax_t>(files::Sizex) * static_cast<std::uintmax_t>(files::Sizey) + 17;
 }
 
-// The file's bytes when its length is that of a tile file; nothing for any other file,
-// which is so never read.
+// The file's bytes when it is a regular file of the length of a tile file; nothing for
+// any other file, of which no more than that length is read.
 std::optional<std::string> TileFileBytes(const std::string& fileName) {
-  std::error_code ec;
-  if (!fs::is_regular_file(fileName, ec) || fs::file_size(fileName, ec) != TileFileLength() || ec)
-    return std::nullopt;
-  auto bytes = formats::ReadWholeFile(fileName);
-  if (!bytes || bytes->size() != TileFileLength()) return std::nullopt;
-  return bytes;
+  formats::FileRead file = formats::ReadFileAtMost(fileName, static_cast<std::size_t>(TileFileLength()));
+  if (file.error != formats::ReadError::None || file.bytes.size() != TileFileLength()) return std::nullopt;
+  return std::move(file.bytes);
 }
 
 // The picture's data as the image block of one tile: as many data bytes as fit; nothing

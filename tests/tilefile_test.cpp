@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -33,6 +34,28 @@ TEST(TileFile, SavedTileIsHeaderBlockAndSixZeros) {
   EXPECT_EQ(f.substr(267), std::string(6, '\0'));
   EXPECT_EQ(formats::FormatTileFile(Pattern(2, 2)).size(), 21u);
   EXPECT_EQ(formats::FormatTileFile(Pattern(60, 60)).size(), 3617u);
+}
+
+TEST(TileFile, APictureLoadTakesTheDataThatFitsItsTarget) {
+  const std::string file = formats::PictureFileBytes("abcdef");
+  struct Case {
+    std::string bytes;
+    std::size_t target;
+    std::optional<std::string> data;
+  } cases[] = {
+      {file, 100, "abcdef"},             // all n bytes
+      {file, 4, "abcd"},                 // as many as fit
+      {file + "more", 100, "abcdef"},    // bytes after the n are not data
+      {file.substr(0, 12), 100, {}},     // ends inside the data
+      {file.substr(0, 12), 5, "abcde"},  // ... but holds what fits
+      {file.substr(0, 6), 0, {}},        // no whole header
+      {"x" + file.substr(1), 100, {}},   // no mark
+  };
+  for (const auto& c : cases) {
+    const auto data = formats::PictureData(c.bytes, c.target);
+    EXPECT_EQ(data ? std::optional<std::string>(*data) : std::nullopt, c.data)
+        << c.bytes.size() << " " << c.target;
+  }
 }
 
 TEST(TileFile, PictureTileLoadsIntoTheEditorsBlockAndDecodesByItsHeader) {
