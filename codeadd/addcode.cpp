@@ -82,7 +82,7 @@ bool AppendCode(const std::string& fileName, const CodeTemplate& code) {
     }
     return put(CodeToAppend(last, code));
   };
-  return files::SaveFile(fileName, "", fill);
+  return files::SaveFile(fileName, files::Saved::Source, "", fill);
 }
 
 enum class Outcome { Done, Again };

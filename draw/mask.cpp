@@ -31,7 +31,7 @@ void CreateMask() {
   shell::LastError = "BadFile";
   const std::string& tileName = TileFileName;
   const bool named = !tileName.empty() && tileName != "." && tileName != "..";
-  if (!named || !files::SaveFile(formats::MaskFileName(tileName),
+  if (!named || !files::SaveFile(formats::MaskFileName(tileName), files::Saved::Picture,
                                  formats::FormatMaskFile(formats::BlockToImage(MaskBlock).image)))
     shell::ShowError();
   screen::MouseShow();

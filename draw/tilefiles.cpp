@@ -142,7 +142,7 @@ bool LoadTileFile(const std::string& fileName) {
 bool WriteTileFile(const std::string& fileName) {
   shell::LastError = "BadFile";
   CapturePreview(WorkBlock);
-  if (files::SaveFile(fileName, formats::FormatTileFile(PreviewImage()))) return true;
+  if (files::SaveFile(fileName, files::Saved::Picture, formats::FormatTileFile(PreviewImage()))) return true;
   shell::ShowError();
   return false;
 }

@@ -39,7 +39,7 @@ bool WritePaletteText(const std::string& fileName) {
     const screen::Rgb e = screen::GetDacColour(i);
     dac[std::size_t(i)] = {std::uint8_t(e.r), std::uint8_t(e.g), std::uint8_t(e.b)};
   }
-  return SaveFile(fileName, formats::FormatPaletteText(dac));
+  return SaveFile(fileName, Saved::Palette, formats::FormatPaletteText(dac));
 }
 
 }  // namespace tilka::files

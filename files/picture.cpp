@@ -56,7 +56,7 @@ bool PictureSave(const std::string& fileName, const screen::WordArray& source, s
   bytes[6] = static_cast<char>(n >> 8);
   for (std::size_t i = 0; i < n; ++i)
     bytes[formats::kPictureHeader + i] = static_cast<char>(screen::ArrayByte(source, i));
-  if (!SaveFile(fileName, std::string_view(bytes.data(), bytes.size()))) {
+  if (!SaveFile(fileName, Saved::Picture, std::string_view(bytes.data(), bytes.size()))) {
     shell::ShowError();
     return false;
   }

@@ -44,14 +44,16 @@ bool PictureOfSize(std::string_view bytes, int w, int h) {
 // The picture of the palette editor's button strip.
 constexpr int kPaletteBarWidth = 8, kPaletteBarHeight = 27;
 
-bool Accepted(const std::string& suiteFile, std::string_view bytes) {
+bool Accepted(const std::string& suiteFile, Saved kind, std::string_view bytes) {
   if (suiteFile == "tilka.pal")
-    return bytes.size() <= formats::kPaletteFileLimit &&
+    return kind == Saved::Palette && bytes.size() <= formats::kPaletteFileLimit &&
            formats::ParsePaletteFile(bytes, {}).error == formats::PaletteError::None;
-  if (suiteFile == "tilka.qbf") return bytes.size() >= formats::kFontBytes;
-  if (suiteFile == "bgtile.til") return PictureOfSize(bytes, 15, 15);
-  if (suiteFile == "palbar.til") return PictureOfSize(bytes, kPaletteBarWidth, kPaletteBarHeight);
-  if (suiteFile == "mapmaker.inf") return formats::ParseSettings(bytes).has_value();
+  if (suiteFile == "tilka.qbf") return kind == Saved::Font && bytes.size() >= formats::kFontBytes;
+  if (suiteFile == "bgtile.til") return kind == Saved::Picture && PictureOfSize(bytes, 15, 15);
+  if (suiteFile == "palbar.til")
+    return kind == Saved::Picture && PictureOfSize(bytes, kPaletteBarWidth, kPaletteBarHeight);
+  if (suiteFile == "mapmaker.inf")
+    return kind == Saved::Settings && formats::ParseSettings(bytes).has_value();
   return false;  // "tilka.gfx": the button pictures are the suite's own
 }
 
@@ -71,18 +73,18 @@ std::optional<std::string> SuiteFileAt(const std::string& fileName) {
   return name;
 }
 
-bool MayReplace(const std::string& fileName, std::string_view bytes) {
+bool MayReplace(const std::string& fileName, Saved kind, std::string_view bytes) {
   const auto suiteFile = SuiteFileAt(fileName);
-  return !suiteFile || Accepted(*suiteFile, bytes);
+  return !suiteFile || Accepted(*suiteFile, kind, bytes);
 }
 
-bool SaveFile(const std::string& fileName, std::string_view bytes) {
-  return MayReplace(fileName, bytes) && formats::WriteFileReplacing(fileName, bytes);
+bool SaveFile(const std::string& fileName, Saved kind, std::string_view bytes) {
+  return MayReplace(fileName, kind, bytes) && formats::WriteFileReplacing(fileName, bytes);
 }
 
-bool SaveFile(const std::string& fileName, std::string_view head,
+bool SaveFile(const std::string& fileName, Saved kind, std::string_view head,
               const std::function<bool(const formats::ByteSink& put)>& fill) {
-  return MayReplace(fileName, head) && formats::WriteFileReplacingWith(fileName, fill);
+  return MayReplace(fileName, kind, head) && formats::WriteFileReplacingWith(fileName, fill);
 }
 
 }  // namespace tilka::files

@@ -17,19 +17,22 @@ namespace tilka::files {
 // and its name is one of the six in any case of its letters. Nothing for any other name.
 std::optional<std::string> SuiteFileAt(const std::string& fileName);
 
-// True when `bytes` may be saved under `fileName`: any bytes for any other file; over a
-// suite file only what the suite accepts there at start (a palette over "tilka.pal", a
-// font over "tilka.qbf", a 15 x 15 tile over "bgtile.til", a tile of the palette bar's
-// size over "palbar.til", a valid settings line over "MapMaker.inf"; nothing over
-// "tilka.gfx").
-bool MayReplace(const std::string& fileName, std::string_view bytes);
+// What a save writes.
+enum class Saved { Palette, Font, Picture, Map, Settings, Source };
+
+// True when `bytes`, a file of that kind, may be saved under `fileName`: anything for any
+// other file; over a suite file only its own kind that the suite accepts there at start
+// (a palette over "tilka.pal", a font over "tilka.qbf", a 15 x 15 picture over
+// "bgtile.til", a picture of the palette bar's size over "palbar.til", a valid settings
+// line over "MapMaker.inf"; nothing over "tilka.gfx").
+bool MayReplace(const std::string& fileName, Saved kind, std::string_view bytes);
 
 // Writes the file when MayReplace allows it. False, with the target as it was, when it is
 // refused or cannot be written; the caller shows the box.
-bool SaveFile(const std::string& fileName, std::string_view bytes);
+bool SaveFile(const std::string& fileName, Saved kind, std::string_view bytes);
 // The same for bytes made piece by piece; `head`, the bytes that come first, decides
 // whether a suite file may be replaced by them.
-bool SaveFile(const std::string& fileName, std::string_view head,
+bool SaveFile(const std::string& fileName, Saved kind, std::string_view head,
               const std::function<bool(const formats::ByteSink& put)>& fill);
 
 }  // namespace tilka::files

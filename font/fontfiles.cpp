@@ -44,7 +44,7 @@ void SaveFontCommand() {
       if (!put(*piece)) return false;
     }
   };
-  if (!files::SaveFile(shell::ChosenFile, font, fill)) {
+  if (!files::SaveFile(shell::ChosenFile, files::Saved::Font, font, fill)) {
     shell::ShowError();
     return;
   }

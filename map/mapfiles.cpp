@@ -31,7 +31,7 @@ void SaveMapCommand() {
   files::BrowserStep(mask);
   if (files::Cancelled(true)) return;
   const formats::MapData current = CurrentMap();
-  if (!files::SaveFile(shell::ChosenFile,
+  if (!files::SaveFile(shell::ChosenFile, files::Saved::Map,
                        formats::FormatMapFile(current.width, current.height, current.cells))) {
     shell::ShowError();
     return;

@@ -74,7 +74,7 @@ Outcome SettingsDialog(const std::string& fileName) {
   if (TileExt.empty()) return cancel();
   TilePattern = "*." + TileExt;
   shell::LastError = "BadFile";
-  if (!files::SaveFile(fileName.empty() ? kSettingsName : fileName,
+  if (!files::SaveFile(fileName.empty() ? kSettingsName : fileName, files::Saved::Settings,
                        formats::FormatSettings({TileDir, files::Sizex, TilePattern})))
     shell::ShowError();
   return Outcome::Dialog;
