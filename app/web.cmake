@@ -2,8 +2,11 @@
 # the suite's levels on the web backend, built into site/ as index.html, tilka.js,
 # tilka.wasm and tilka.data (the suite's files, put into the home on a first visit).
 set(WEB_PAGE ${CMAKE_SOURCE_DIR}/shell/screen/web)
-add_executable(tilka-web app/web_main.cpp shell/screen/web_backend.cpp)
-target_link_libraries(tilka-web PRIVATE tilka_app)
+add_library(tilka_web OBJECT shell/screen/web_backend.cpp)
+tilka_view(tilka_web formats shell/screen)
+add_executable(tilka-web app/web_main.cpp)
+target_include_directories(tilka-web PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(tilka-web PRIVATE tilka_web tilka_app)
 set_target_properties(tilka-web PROPERTIES OUTPUT_NAME tilka SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
 # The suite's waits yield to the browser through Asyncify; the home is an IndexedDB mount.

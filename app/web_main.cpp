@@ -2,10 +2,9 @@
 // in the browser's storage.
 #include <sys/stat.h>
 
-#include "app/suite_tools.h"
+#include "app/suite.h"
 #include "formats/safewrite.h"
 #include "shell/screen/web.h"
-#include "shell/startup.h"
 
 int main() {
   // The page's C library starts with a mask that takes every permission from a new file.
@@ -13,8 +12,7 @@ int main() {
   tilka::screen::web::OpenHome();
   // A save is kept in the browser's storage before it counts as done.
   tilka::formats::KeepWrittenFiles = &tilka::screen::web::KeepFiles;
-  tilka::app::InstallSuiteTools();
-  const int status = tilka::shell::RunSuite();
+  const int status = tilka::app::RunSuite();
   tilka::screen::web::ShowEnded(status);
   return status;
 }
