@@ -1,8 +1,10 @@
 // settingsfile.cpp -- reading and writing the map editor's settings line.
 #include "formats/settingsfile.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+
+#include "formats/textnumbers.h"
 
 namespace tilka::formats {
 
@@ -23,28 +25,11 @@ std::string_view NextItem(std::string_view& line) {
   return Trim(item);
 }
 
-// A whole field read as a number and rounded, halves to even.
+// A whole field read as a number of the text rule and rounded, halves to even.
 std::optional<int> WholeNumber(std::string_view field) {
-  if (field.empty()) return std::nullopt;
-  if (field.front() == '+') field.remove_prefix(1);
-  // Digits with at most one decimal point, an optional minus sign first; no exponent.
-  std::size_t digits = 0, points = 0;
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    const char c = field[i];
-    if (c >= '0' && c <= '9')
-      ++digits;
-    else if (c == '.')
-      ++points;
-    else if (!(c == '-' && i == 0))
-      return std::nullopt;
-  }
-  if (digits == 0 || points > 1) return std::nullopt;
-  const std::string text(field);
-  char* stop = nullptr;
-  const double v = std::strtod(text.c_str(), &stop);
-  if (stop != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
-  if (v < -1e6 || v > 1e6) return std::nullopt;
-  return static_cast<int>(std::nearbyint(v));
+  const auto v = FieldNumber(field);
+  if (!v || *v < -1e6 || *v > 1e6) return std::nullopt;
+  return static_cast<int>(std::nearbyint(*v));
 }
 
 }  // namespace
