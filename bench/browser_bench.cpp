@@ -8,8 +8,8 @@
 #include <string>
 
 #include "browser/browser.h"
-#include "browser/listing.h"
 #include "files/fontfile.h"
+#include "formats/listing.h"
 #include "shell/screen/replay.h"
 
 namespace {
@@ -34,7 +34,7 @@ class BigDirectory {
     for (int i = 0; i < 500; ++i) std::ofstream(dir_ / ("other" + std::to_string(i) + ".pal"));
     for (int i = 0; i < 50; ++i) fs::create_directory(dir_ / ("dir" + std::to_string(i)));
     std::ifstream font(fs::path(TILKA_SUITE_DIR) / "tilka.qbf", std::ios::binary);
-    font.read(reinterpret_cast<char*>(tilka::files::UiFont.data()), tilka::files::kFontBytes);
+    font.read(reinterpret_cast<char*>(tilka::files::UiFont.data()), tilka::formats::kFontBytes);
   }
   ~BigDirectory() {
     std::error_code ec;
@@ -73,7 +73,7 @@ void Browse(benchmark::State& state, const std::string& script) {
 // The directory scan alone: names read, matched and sorted.
 void BM_ScanOf10000Files(benchmark::State& state) {
   const fs::path& dir = Big().dir();
-  for (auto _ : state) benchmark::DoNotOptimize(tilka::browser::ScanDirectory(dir, "*.til"));
+  for (auto _ : state) benchmark::DoNotOptimize(tilka::formats::ScanDirectory(dir, "*.til"));
 }
 BENCHMARK(BM_ScanOf10000Files)->Unit(benchmark::kMillisecond);
 

@@ -9,8 +9,8 @@
 #include "codeadd/recolour.h"
 #include "codeadd/source.h"
 #include "codeadd/templates.h"
-#include "files/safewrite.h"
-#include "files/textnumbers.h"
+#include "formats/safewrite.h"
+#include "formats/textnumbers.h"
 
 namespace {
 
@@ -30,9 +30,9 @@ void BM_AppendSpriteCode(benchmark::State& state) {
     state.PauseTiming();
     std::ofstream(target, std::ios::binary) << source;
     state.ResumeTiming();
-    const auto bytes = tilka::files::ReadWholeFile(target);
+    const auto bytes = tilka::formats::ReadWholeFile(target);
     const auto whole = tilka::codeadd::SourceWithCode(*bytes, *code);
-    benchmark::DoNotOptimize(tilka::files::WriteFileReplacing(target, *whole));
+    benchmark::DoNotOptimize(tilka::formats::WriteFileReplacing(target, *whole));
   }
   state.SetBytesProcessed(state.iterations() * state.range(0));
   fs::remove_all(dir);

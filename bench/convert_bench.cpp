@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "files/mapfile.h"
-#include "files/palettebytes.h"
-#include "files/safewrite.h"
-#include "files/tilefile.h"
-#include "map/settingsfile.h"
+#include "formats/mapfile.h"
+#include "formats/palettebytes.h"
+#include "formats/safewrite.h"
+#include "formats/settingsfile.h"
+#include "formats/tilefile.h"
 #include "tests/images.h"
 #include "tools/convert/convert.h"
 
@@ -41,7 +41,7 @@ class Scratch {
 };
 
 void Write(const std::string& name, const std::string& bytes) {
-  tilka::files::WriteFileReplacing(name, bytes);
+  tilka::formats::WriteFileReplacing(name, bytes);
 }
 
 void Convert(benchmark::State& state, const std::vector<std::string>& args) {
@@ -51,10 +51,10 @@ void Convert(benchmark::State& state, const std::vector<std::string>& args) {
 
 void SheetToPngAndBack(benchmark::State& state) {
   Scratch scratch;
-  tilka::files::Sheet sheet{.last = 69, .side = 35, .widthWord = 35, .pixels = {}};
+  tilka::formats::Sheet sheet{.last = 69, .side = 35, .widthWord = 35, .pixels = {}};
   sheet.pixels.resize(70 * 35 * 35);
   for (std::size_t k = 0; k < sheet.pixels.size(); ++k) sheet.pixels[k] = std::uint16_t((k * 7) % 256);
-  Write("sheet.sht", tilka::files::FormatSheet(sheet));
+  Write("sheet.sht", tilka::formats::FormatSheet(sheet));
   for (auto _ : state) {
     Convert(state, {"sheet.sht", "sheet.png"});
     Convert(state, {"sheet.png", "back.sht", "--to", "sheet"});
@@ -66,12 +66,12 @@ void LargestMapToTmxAndBack(benchmark::State& state) {
   Scratch scratch;
   fs::create_directories("tiles");
   for (int i = 0; i < 12; ++i)
-    Write("tiles/t" + std::to_string(10 + i) + ".til", tilka::files::FormatTileFile(Pattern(16, 16)));
-  Write("MapMaker.inf", tilka::map::FormatSettings({"tiles", 16, "*.til"}));
-  const int side = tilka::files::kMapMaxSide;
+    Write("tiles/t" + std::to_string(10 + i) + ".til", tilka::formats::FormatTileFile(Pattern(16, 16)));
+  Write("MapMaker.inf", tilka::formats::FormatSettings({"tiles", 16, "*.til"}));
+  const int side = tilka::formats::kMapMaxSide;
   std::vector<std::int16_t> cells(std::size_t(side) * std::size_t(side));
   for (std::size_t k = 0; k < cells.size(); ++k) cells[k] = std::int16_t(k % 13);
-  Write("big.map", tilka::files::FormatMapFile(std::int16_t(side), std::int16_t(side), cells));
+  Write("big.map", tilka::formats::FormatMapFile(std::int16_t(side), std::int16_t(side), cells));
   for (auto _ : state) {
     Convert(state, {"big.map", "big.tmx", "--settings", "MapMaker.inf"});
     Convert(state, {"big.tmx", "back.map"});
@@ -119,7 +119,7 @@ void Single(benchmark::State& state, const std::vector<std::string>& args) {
 
 void TileConversions(benchmark::State& state) {
   Scratch scratch;
-  Write("tile.til", tilka::files::FormatTileFile(Pattern(60, 60)));
+  Write("tile.til", tilka::formats::FormatTileFile(Pattern(60, 60)));
   Write("rgba.png", NoisePng(60, 60));
   Convert(state, {"tile.til", "tile.png"});
   switch (state.range(0)) {
@@ -138,7 +138,7 @@ BENCHMARK(TileConversions)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"til_png_rgba"})->
 
 void PaletteConversions(benchmark::State& state) {
   Scratch scratch;
-  Write("p.pal", tilka::files::FormatPaletteText(tilka::files::kSuitePalette));
+  Write("p.pal", tilka::formats::FormatPaletteText(tilka::formats::kSuitePalette));
   Convert(state, {"p.pal", "p.gpl"});
   Convert(state, {"p.pal", "p.png"});
   switch (state.range(0)) {

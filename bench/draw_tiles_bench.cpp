@@ -13,7 +13,7 @@
 
 namespace {
 
-using tilka::files::TileImage;
+using tilka::formats::TileImage;
 
 TileImage Tile60() { return tilka::bench::Tile60(30, 200); }
 

@@ -8,11 +8,12 @@
 #include <map>
 #include <string>
 
-#include "files/mapfile.h"
-#include "files/safewrite.h"
-#include "files/textnumbers.h"
-#include "files/tilefile.h"
 #include "files/tilesize.h"
+#include "formats/mapfile.h"
+#include "formats/safewrite.h"
+#include "formats/textnumbers.h"
+#include "formats/tilefile.h"
+#include "map/mapdata.h"
 #include "map/mapview.h"
 #include "map/tilepicker.h"
 #include "map/tileset.h"
@@ -22,14 +23,15 @@
 namespace {
 
 namespace fs = std::filesystem;
+namespace formats = tilka::formats;
 namespace files = tilka::files;
 namespace map = tilka::map;
 namespace screen = tilka::screen;
 
 std::string Tile16(int seed) {
-  files::TileImage t{.width = 16, .height = 16, .pixels = std::vector<std::uint8_t>(256)};
+  formats::TileImage t{.width = 16, .height = 16, .pixels = std::vector<std::uint8_t>(256)};
   for (int k = 0; k < 256; ++k) t.pixels[std::size_t(k)] = std::uint8_t(32 + (k * 7 + seed) % 200);
-  return files::FormatTileFile(t);
+  return formats::FormatTileFile(t);
 }
 
 // A scratch directory of `count` 16 x 16 tile files; removed at the end.
@@ -40,7 +42,7 @@ class TileDir {
            ("tilka-bench-map-" + std::to_string(::getpid()) + "-" + std::to_string(count));
     fs::create_directories(dir_);
     for (int i = 0; i < count; ++i)
-      files::WriteFileReplacing((dir_ / ("t" + std::to_string(i) + ".til")).string(), Tile16(i));
+      formats::WriteFileReplacing((dir_ / ("t" + std::to_string(i) + ".til")).string(), Tile16(i));
   }
   ~TileDir() {
     std::error_code ec;
@@ -66,17 +68,16 @@ void SetUpEditor(int count, int w, int h) {
   map::DrawMapFrame();
   map::Tile.clear();
   for (int t = 0; t <= count; ++t) {
-    auto block = files::ReadPictureTile(Tile16(t)).words;
+    auto block = formats::ReadPictureTile(Tile16(t)).words;
     block.resize(2 + 128);
     map::Tile.insert(map::Tile.end(), block.begin(), block.end());
   }
   map::TileCount = static_cast<std::int16_t>(count);
-  files::SizeMap(w, h);
-  files::Mapx = static_cast<std::int16_t>(w);
-  files::Mapy = static_cast<std::int16_t>(h);
+  map::SizeMap(w, h);
+  map::Mapx = static_cast<std::int16_t>(w);
+  map::Mapy = static_cast<std::int16_t>(h);
   for (int x = 1; x <= w; ++x)
-    for (int y = 1; y <= h; ++y)
-      files::SetMapCell(x, y, static_cast<std::int16_t>((x * 31 + y) % (count + 1)));
+    for (int y = 1; y <= h; ++y) map::SetMapCell(x, y, static_cast<std::int16_t>((x * 31 + y) % (count + 1)));
   map::ViewLeft = map::ViewTop = 0;
   map::CursorX = map::CursorY = 15;
   map::CursorCol = map::CursorRow = 1;
@@ -122,30 +123,30 @@ void BM_TilePickerScreen(benchmark::State& state) {
 }
 
 std::string LargestMapText() {
-  std::vector<std::int16_t> cells(std::size_t(files::kMapMaxSide) * files::kMapMaxSide);
+  std::vector<std::int16_t> cells(std::size_t(formats::kMapMaxSide) * formats::kMapMaxSide);
   for (std::size_t k = 0; k < cells.size(); ++k) cells[k] = std::int16_t(k % 300);
-  return files::FormatMapFile(files::kMapMaxSide, files::kMapMaxSide, cells);
+  return formats::FormatMapFile(formats::kMapMaxSide, formats::kMapMaxSide, cells);
 }
 
 // Reading the file, parsing it and putting it in force, as "LM" does.
 void BM_LoadLargestMap(benchmark::State& state) {
   const std::string path = (Scratch(1000).dir() / "largest.map").string();
-  files::WriteFileReplacing(path, LargestMapText());
+  formats::WriteFileReplacing(path, LargestMapText());
   for (auto _ : state) {
-    auto read = files::ParseMapFile(*files::ReadWholeFile(path));
-    if (read.error != files::MapError::None) state.SkipWithError("refused");
-    files::UseMap(std::move(read.map));
+    auto read = formats::ParseMapFile(*formats::ReadWholeFile(path));
+    if (read.error != formats::MapError::None) state.SkipWithError("refused");
+    map::UseMap(std::move(read.map));
   }
   state.counters["bytes"] = double(fs::file_size(path));
 }
 
 // Formatting the map in force and writing it beside the target, as "SM" does.
 void BM_SaveLargestMap(benchmark::State& state) {
-  files::UseMap(files::ParseMapFile(LargestMapText()).map);
+  map::UseMap(formats::ParseMapFile(LargestMapText()).map);
   const std::string path = (Scratch(1000).dir() / "saved.map").string();
   for (auto _ : state) {
-    const files::MapData map = files::CurrentMap();
-    if (!files::WriteFileReplacing(path, files::FormatMapFile(map.width, map.height, map.cells)))
+    const formats::MapData map = map::CurrentMap();
+    if (!formats::WriteFileReplacing(path, formats::FormatMapFile(map.width, map.height, map.cells)))
       state.SkipWithError("write");
   }
 }

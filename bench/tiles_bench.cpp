@@ -5,13 +5,13 @@
 #include <string>
 
 #include "bench/tile_inputs.h"
-#include "files/safewrite.h"
-#include "files/textnumbers.h"
-#include "files/tilefile.h"
+#include "formats/safewrite.h"
+#include "formats/textnumbers.h"
+#include "formats/tilefile.h"
 
 namespace {
 
-using tilka::files::TileImage;
+using tilka::formats::TileImage;
 
 TileImage Tile60() { return tilka::bench::Tile60(0, 251); }
 
@@ -25,24 +25,26 @@ template <typename Read>
 void LoadLoop(benchmark::State& state, const std::string& name, Read read) {
   const std::string path = Scratch().Path(name);
   for (auto _ : state) {
-    auto bytes = tilka::files::ReadWholeFile(path);
-    benchmark::DoNotOptimize(tilka::files::DetectTileForm(*bytes));
+    auto bytes = tilka::formats::ReadWholeFile(path);
+    benchmark::DoNotOptimize(tilka::formats::DetectTileForm(*bytes));
     auto r = read(*bytes);
-    if (r.error != tilka::files::TileError::None) state.SkipWithError("refused");
+    if (r.error != tilka::formats::TileError::None) state.SkipWithError("refused");
     benchmark::DoNotOptimize(r);
   }
 }
 
-void BM_LoadTile60(benchmark::State& state) { LoadLoop(state, "t.til", tilka::files::ReadPictureTile); }
-void BM_LoadNumberDump60(benchmark::State& state) { LoadLoop(state, "t.dmp", tilka::files::ReadNumberDump); }
-void BM_LoadPixelText60(benchmark::State& state) { LoadLoop(state, "t.zzd", tilka::files::ReadPixelText); }
-void BM_LoadSheet70x35(benchmark::State& state) { LoadLoop(state, "t.gfx", tilka::files::ReadSheet); }
+void BM_LoadTile60(benchmark::State& state) { LoadLoop(state, "t.til", tilka::formats::ReadPictureTile); }
+void BM_LoadNumberDump60(benchmark::State& state) {
+  LoadLoop(state, "t.dmp", tilka::formats::ReadNumberDump);
+}
+void BM_LoadPixelText60(benchmark::State& state) { LoadLoop(state, "t.zzd", tilka::formats::ReadPixelText); }
+void BM_LoadSheet70x35(benchmark::State& state) { LoadLoop(state, "t.gfx", tilka::formats::ReadSheet); }
 
 void BM_SaveTile60(benchmark::State& state) {
   const TileImage t = Tile60();
   const std::string path = Scratch().Path("saved.til");
   for (auto _ : state)
-    if (!tilka::files::WriteFileReplacing(path, tilka::files::FormatTileFile(t)))
+    if (!tilka::formats::WriteFileReplacing(path, tilka::formats::FormatTileFile(t)))
       state.SkipWithError("write");
 }
 
@@ -50,7 +52,7 @@ void BM_SaveMask60(benchmark::State& state) {
   const TileImage t = Tile60();
   const std::string path = Scratch().Path("saved.msk");
   for (auto _ : state)
-    if (!tilka::files::WriteFileReplacing(path, tilka::files::FormatMaskFile(tilka::files::MaskOf(t))))
+    if (!tilka::formats::WriteFileReplacing(path, tilka::formats::FormatMaskFile(tilka::formats::MaskOf(t))))
       state.SkipWithError("write");
 }
 

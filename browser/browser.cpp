@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <system_error>
 
-#include "browser/listing.h"
+#include "formats/listing.h"
 #include "shell/entry.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
@@ -128,7 +128,7 @@ void ReportFailure() {
 // Reads the current directory into the lists. False when it cannot be read; the lists
 // are then those of an empty directory.
 bool ReadLists(const std::string& mask) {
-  const Listing listing = ScanDirectory(".", mask);
+  const formats::Listing listing = formats::ScanDirectory(".", mask);
   fileCount = static_cast<int>(listing.files.size());
   FileNames.assign(1, std::string());
   FileNames.insert(FileNames.end(), listing.files.begin(), listing.files.end());
@@ -144,13 +144,15 @@ bool ReadLists(const std::string& mask) {
 
 void WriteFileRows() {
   for (int i = 1; i <= ShownFiles(); ++i)
-    DrawText(ShortFileName(FileNames[static_cast<std::size_t>(FileTop + i)]), 62, 10 * i + 62, kFileColour);
+    DrawText(formats::ShortFileName(FileNames[static_cast<std::size_t>(FileTop + i)]), 62, 10 * i + 62,
+             kFileColour);
 }
 
 void WriteDirRows() {
   screen::PutBlock(kDirMargin.x1, kDirMargin.y1, dirMargin, 0, screen::Action::Pset);
   for (int i = 1; i <= ShownDirs(); ++i)
-    DrawText(ShortDirName(DirNames[static_cast<std::size_t>(DirTop + i)]), 162, 10 * i + 42, kDirColour);
+    DrawText(formats::ShortDirName(DirNames[static_cast<std::size_t>(DirTop + i)]), 162, 10 * i + 42,
+             kDirColour);
 }
 
 void WriteMask(const std::string& mask) {
@@ -282,7 +284,7 @@ Next Press(std::string& mask) {
 bool ClickFileEntry(int index, int rowY) {
   if (index < 1 || static_cast<std::size_t>(index) >= FileNames.size()) return false;
   const std::string& entry = FileNames[static_cast<std::size_t>(index)];
-  shell::HighlightItem(ShortFileName(entry), 61, rowY);
+  shell::HighlightItem(formats::ShortFileName(entry), 61, rowY);
   if (screen::MouseButtons == 1) {
     ChosenFile = entry;
     return !(ChosenFile == "bgtile.til" || ChosenFile == ".");
@@ -290,7 +292,7 @@ bool ClickFileEntry(int index, int rowY) {
   // The pointer left the entry (or another button was down): nothing is chosen.
   screen::MouseHide();
   screen::FillBox(kFileClear.x1, rowY, kFileClear.x2, rowY + 8, kPanelFace);
-  DrawText(ShortFileName(entry), 62, rowY + 1, kFileColour);
+  DrawText(formats::ShortFileName(entry), 62, rowY + 1, kFileColour);
   screen::MouseShow();
   return false;
 }
@@ -298,7 +300,7 @@ bool ClickFileEntry(int index, int rowY) {
 bool ClickDirEntry(int index, int rowY) {
   if (index < 1 || static_cast<std::size_t>(index) >= DirNames.size()) return false;
   const std::string& entry = DirNames[static_cast<std::size_t>(index)];
-  shell::HighlightItem(ShortDirName(entry), 161, rowY);
+  shell::HighlightItem(formats::ShortDirName(entry), 161, rowY);
   if (screen::MouseButtons == 1) {
     EnterDirectory(entry);
     return true;

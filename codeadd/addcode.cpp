@@ -9,8 +9,8 @@
 #include "codeadd/source.h"
 #include "codeadd/templates.h"
 #include "codeadd/wallpaper.h"
-#include "files/safewrite.h"
-#include "files/textnumbers.h"
+#include "formats/safewrite.h"
+#include "formats/textnumbers.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/panels.h"
@@ -77,7 +77,7 @@ Outcome GenerateOnce(const std::string& kind, const CodeTemplate& code) {
     return Outcome::Again;
   }
   const auto source = SourceWithCode(bytes, code);
-  if (!source || !files::WriteFileReplacing(target, *source)) {
+  if (!source || !formats::WriteFileReplacing(target, *source)) {
     // The target keeps every byte it had; the user may choose another one.
     ShowFailure();
     target.clear();
@@ -95,7 +95,7 @@ int CheckTarget(const std::string& fileName, std::string& bytes) {
   if (status.type() == fs::file_type::not_found)
     content.emplace();  // a new source
   else if (fs::is_regular_file(status))
-    content = files::ReadWholeFile(fileName);
+    content = formats::ReadWholeFile(fileName);
   if (!content) {
     // A directory, a device, or a file that cannot be read.
     ShowFailure();

@@ -6,8 +6,8 @@
 
 #include "draw/editor.h"
 #include "draw/sizes.h"
-#include "files/tilefile.h"
 #include "files/tilesize.h"
+#include "formats/tilefile.h"
 #include "shell/menus.h"
 #include "shell/panels.h"
 #include "shell/screen/screen.h"
@@ -70,8 +70,8 @@ void Undo() {
   // it comes back with its own size and the grid for it.
   if (UndoBlock.size() >= 2) {
     const int w = UndoBlock[0] / 8, h = UndoBlock[1];
-    if (w >= files::kTileMinSide && h >= files::kTileMinSide && w <= files::kTileMaxSide &&
-        h <= files::kTileMaxSide && (w != Sizex || h != Sizey)) {
+    if (w >= formats::kTileMinSide && h >= formats::kTileMinSide && w <= formats::kTileMaxSide &&
+        h <= formats::kTileMaxSide && (w != Sizex || h != Sizey)) {
       Sizex = static_cast<std::int16_t>(w);
       Sizey = static_cast<std::int16_t>(h);
       DrawGrid();

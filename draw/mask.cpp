@@ -4,9 +4,9 @@
 
 #include "browser/browser.h"
 #include "draw/editor.h"
-#include "files/safewrite.h"
-#include "files/tilefile.h"
 #include "files/tilesize.h"
+#include "formats/safewrite.h"
+#include "formats/tilefile.h"
 #include "shell/messages.h"
 
 namespace tilka::draw {
@@ -29,8 +29,8 @@ void CreateMask() {
   shell::LastError = "BadFile";
   const std::string& tileName = browser::ChosenFile;
   const bool named = !tileName.empty() && tileName != "Esc";
-  if (!named || !files::WriteFileReplacing(files::MaskFileName(tileName),
-                                           files::FormatMaskFile(files::BlockToImage(MaskBlock).image)))
+  if (!named || !formats::WriteFileReplacing(formats::MaskFileName(tileName),
+                                             formats::FormatMaskFile(formats::BlockToImage(MaskBlock).image)))
     shell::ShowError();
   screen::MouseShow();
 }

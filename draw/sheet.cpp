@@ -21,7 +21,7 @@ constexpr int kNumberColour = 71;
 
 }  // namespace
 
-void LoadSheetImages(const files::Sheet& sheet) {
+void LoadSheetImages(const formats::Sheet& sheet) {
   SheetLast = static_cast<std::int16_t>(sheet.last);
   Sizex = Sizey = static_cast<std::int16_t>(sheet.side);
   DrawGrid();

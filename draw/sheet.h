@@ -2,13 +2,13 @@
 // preview, and the two arrows that step through them.
 #pragma once
 
-#include "files/tilefile.h"
+#include "formats/tilefile.h"
 
 namespace tilka::draw {
 
 // Takes a sheet's images into SheetImages (with one blank image after the last), makes
 // the tile its size, and shows image 1; SheetIndex 0, SheetMode 1.
-void LoadSheetImages(const files::Sheet& sheet);
+void LoadSheetImages(const formats::Sheet& sheet);
 // The action of the sheet arrows: the left one steps up, the right one down, within
 // 0..SheetLast.
 void StepSheet();

@@ -2,8 +2,8 @@
 #include "draw/sizes.h"
 
 #include "draw/editor.h"
-#include "files/tilefile.h"
 #include "files/tilesize.h"
+#include "formats/tilefile.h"
 #include "shell/panels.h"
 #include "shell/screen/screen.h"
 #include "shell/text.h"
@@ -20,7 +20,7 @@ constexpr int kLabelColour = 4;
 // One side's step: false at its limit. A text tile may have come in one above the
 // largest step size, so the limits are tested as bounds.
 bool Step(std::int16_t& side, int by) {
-  if (by > 0 ? side >= files::kTileMaxSide : side <= files::kTileMinSide) return false;
+  if (by > 0 ? side >= formats::kTileMaxSide : side <= formats::kTileMinSide) return false;
   side = static_cast<std::int16_t>(side + by);
   return true;
 }

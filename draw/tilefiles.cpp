@@ -10,10 +10,10 @@
 #include "draw/sizes.h"
 #include "draw/status.h"
 #include "files/filecommand.h"
-#include "files/safewrite.h"
-#include "files/textnumbers.h"
-#include "files/tilefile.h"
 #include "files/tilesize.h"
+#include "formats/safewrite.h"
+#include "formats/textnumbers.h"
+#include "formats/tilefile.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/panels.h"
@@ -25,14 +25,14 @@ namespace {
 
 using files::Sizex;
 using files::Sizey;
-using files::TileError;
-using files::TileImage;
+using formats::TileError;
+using formats::TileImage;
 
 // What a tile file holds, read and checked before anything on the screen changes.
 struct Loaded {
   TileError error = TileError::None;
-  TileImage tile;                     // every form but the sheet
-  std::optional<files::Sheet> sheet;  // a sheet
+  TileImage tile;                       // every form but the sheet
+  std::optional<formats::Sheet> sheet;  // a sheet
 };
 
 Loaded Refused(TileError error) { return Loaded{.error = error, .tile = {}, .sheet = {}}; }
@@ -41,30 +41,30 @@ Loaded Taken(TileImage tile) {
 }
 
 Loaded ReadTileBytes(const std::string& bytes) {
-  using files::TileForm;
-  switch (files::DetectTileForm(bytes)) {
+  using formats::TileForm;
+  switch (formats::DetectTileForm(bytes)) {
     case TileForm::Picture: {
-      auto r = files::ReadPictureTile(bytes);
+      auto r = formats::ReadPictureTile(bytes);
       if (r.error != TileError::None) return Refused(r.error);
-      const auto size = files::MeasurePictureTile(r.words);
+      const auto size = formats::MeasurePictureTile(r.words);
       // A block measured 0 high cannot be shown; the editor takes at most 60 a side.
       if (size.height < 1) return Refused(TileError::BadSize);
-      if (size.width > files::kTileMaxSide || size.height > files::kTileMaxSide)
+      if (size.width > formats::kTileMaxSide || size.height > formats::kTileMaxSide)
         return Refused(TileError::TooBig);
-      return Taken(files::TileOfBlock(r.words, size.width, size.height, kBlank));
+      return Taken(formats::TileOfBlock(r.words, size.width, size.height, kBlank));
     }
     case TileForm::NumberDump: {
-      auto r = files::ReadNumberDump(bytes);
+      auto r = formats::ReadNumberDump(bytes);
       if (r.error != TileError::None) return Refused(r.error);
-      return Taken(files::TileOfBlock(r.words, r.width, r.height, kBlank));
+      return Taken(formats::TileOfBlock(r.words, r.width, r.height, kBlank));
     }
     case TileForm::Sheet: {
-      auto r = files::ReadSheet(bytes);
+      auto r = formats::ReadSheet(bytes);
       if (r.error != TileError::None) return Refused(r.error);
       return Loaded{.error = TileError::None, .tile = {}, .sheet = std::move(r.sheet)};
     }
     case TileForm::PixelText: {
-      auto r = files::ReadPixelText(bytes);
+      auto r = formats::ReadPixelText(bytes);
       if (r.error != TileError::None) return Refused(r.error);
       return Taken(std::move(r.image));
     }
@@ -77,7 +77,7 @@ void PutTile(const TileImage& tile) {
   Sizex = static_cast<std::int16_t>(tile.width);
   Sizey = static_cast<std::int16_t>(tile.height);
   DrawGrid();
-  PutPreview(files::ImageToBlock(tile));
+  PutPreview(formats::ImageToBlock(tile));
 }
 
 TileImage PreviewImage() {
@@ -107,10 +107,10 @@ void ShowNewPath() {
 
 bool LoadTileFile(const std::string& fileName) {
   shell::LastError = "BadFile";
-  const auto bytes = files::ReadWholeFile(fileName);
+  const auto bytes = formats::ReadWholeFile(fileName);
   const Loaded loaded = bytes ? ReadTileBytes(*bytes) : Refused(TileError::EndsEarly);
   if (loaded.error != TileError::None) {
-    shell::LastError = files::TileErrorCode(loaded.error);
+    shell::LastError = formats::TileErrorCode(loaded.error);
     shell::ShowError();
     return false;
   }
@@ -134,7 +134,7 @@ bool LoadTileFile(const std::string& fileName) {
 bool WriteTileFile(const std::string& fileName) {
   shell::LastError = "BadFile";
   CapturePreview(WorkBlock);
-  if (files::WriteFileReplacing(fileName, files::FormatTileFile(PreviewImage()))) return true;
+  if (formats::WriteFileReplacing(fileName, formats::FormatTileFile(PreviewImage()))) return true;
   shell::ShowError();
   return false;
 }

@@ -8,10 +8,11 @@
 
 #include "browser/browser.h"
 #include "files/fontfile.h"
-#include "files/mapfile.h"
 #include "files/palette.h"
-#include "files/safewrite.h"
-#include "files/textnumbers.h"
+#include "formats/mapfile.h"
+#include "formats/safewrite.h"
+#include "formats/textnumbers.h"
+#include "map/mapdata.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/panels.h"
@@ -67,10 +68,9 @@ void SaveFontCommand() {
   BrowserStep(mask);
   if (Cancelled(false)) return;
   // The font goes over the first 732 bytes; a longer file keeps the rest of its bytes.
-  std::string bytes(EditFont.begin(), EditFont.end());
-  if (auto old = ReadWholeFile(browser::ChosenFile); old && old->size() > bytes.size())
-    bytes += old->substr(bytes.size());
-  if (!WriteFileReplacing(browser::ChosenFile, bytes)) {
+  const auto old = formats::ReadWholeFile(browser::ChosenFile);
+  if (!formats::WriteFileReplacing(browser::ChosenFile,
+                                   formats::FontFileBytes(EditFont, old ? *old : std::string()))) {
     shell::ShowError();
     return;
   }
@@ -95,26 +95,28 @@ void SaveMapCommand() {
   std::string mask = "*.map";
   BrowserStep(mask);
   if (Cancelled(true)) return;
-  const MapData map = CurrentMap();
-  if (!WriteFileReplacing(browser::ChosenFile, FormatMapFile(map.width, map.height, map.cells))) {
+  const formats::MapData current = map::CurrentMap();
+  if (!formats::WriteFileReplacing(browser::ChosenFile,
+                                   formats::FormatMapFile(current.width, current.height, current.cells))) {
     shell::ShowError();
     return;
   }
-  MapFileStatus(shell::NumberText(Mapx) + " x " + shell::NumberText(Mapy));
+  MapFileStatus(shell::NumberText(map::Mapx) + " x " + shell::NumberText(map::Mapy));
 }
 
 // A map file that cannot be read whole leaves the map in memory as it was.
 void LoadMapCommand() {
   if (!ChooseFileToLoad("*.map", true)) return;
-  const auto text = ReadWholeFile(browser::ChosenFile);
-  MapRead read = text ? ParseMapFile(*text) : MapRead{.map = {}, .error = MapError::EndsEarly};
-  if (read.error != MapError::None) {
+  const auto text = formats::ReadWholeFile(browser::ChosenFile);
+  formats::MapRead read = text ? formats::ParseMapFile(*text)
+                               : formats::MapRead{.map = {}, .error = formats::MapError::EndsEarly};
+  if (read.error != formats::MapError::None) {
     shell::ShowError();
     return;
   }
-  UseMap(std::move(read.map));
+  map::UseMap(std::move(read.map));
   Run(shell::Tools.mapLoaded);
-  MapFileStatus(shell::NumberText(Mapx) + "x" + std::to_string(Mapy));
+  MapFileStatus(shell::NumberText(map::Mapx) + "x" + std::to_string(map::Mapy));
 }
 
 void LoadTileCommand() { Run(shell::Tools.loadTile); }

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "files/safewrite.h"
-#include "files/textnumbers.h"
+#include "formats/safewrite.h"
+#include "formats/textnumbers.h"
 #include "shell/messages.h"
 
 namespace tilka::files {
@@ -17,14 +17,13 @@ namespace {
 // The data bytes a target needs from the file: all n of them, or as many as fit. Empty
 // (after the error box) when the file is missing, lacks the mark or ends too early.
 std::optional<std::string> ReadData(const std::string& fileName, std::size_t targetBytes) {
-  auto file = ReadWholeFile(fileName);
-  const auto n = file ? PictureLength(*file) : std::nullopt;
-  const std::size_t wanted = n ? std::min(*n, targetBytes) : 0;
-  if (!n || file->size() - kPictureHeader < wanted) {
+  const auto file = formats::ReadWholeFile(fileName);
+  const auto data = file ? formats::PictureData(*file, targetBytes) : std::nullopt;
+  if (!data) {
     shell::ShowError();
     return std::nullopt;
   }
-  return file->substr(kPictureHeader, wanted);
+  return std::string(*data);
 }
 
 }  // namespace
@@ -48,14 +47,14 @@ bool PictureLoadDisplay(const std::string& fileName) {
 
 bool PictureSave(const std::string& fileName, const screen::WordArray& source, std::size_t n) {
   n = std::min<std::size_t>(n, 0xFFFF);
-  std::vector<char> bytes(kPictureHeader + n, 0);
-  bytes[0] = static_cast<char>(kPictureMark);
+  std::vector<char> bytes(formats::kPictureHeader + n, 0);
+  bytes[0] = static_cast<char>(formats::kPictureMark);
   // Segment and offset: no reader uses them.
   bytes[5] = static_cast<char>(n & 0xFF);
   bytes[6] = static_cast<char>(n >> 8);
   for (std::size_t i = 0; i < n; ++i)
-    bytes[kPictureHeader + i] = static_cast<char>(screen::ArrayByte(source, i));
-  if (!WriteFileReplacing(fileName, std::string_view(bytes.data(), bytes.size()))) {
+    bytes[formats::kPictureHeader + i] = static_cast<char>(screen::ArrayByte(source, i));
+  if (!formats::WriteFileReplacing(fileName, std::string_view(bytes.data(), bytes.size()))) {
     shell::ShowError();
     return false;
   }

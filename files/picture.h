@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "files/picturebytes.h"
+#include "formats/picturebytes.h"
 #include "shell/screen/screen.h"
 
 namespace tilka::files {

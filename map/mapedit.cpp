@@ -5,8 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "files/mapfile.h"
 #include "files/tilesize.h"
+#include "formats/mapfile.h"
+#include "map/mapdata.h"
 #include "map/mapview.h"
 #include "map/textvalue.h"
 #include "shell/entry.h"
@@ -69,11 +70,11 @@ void CopyBlock() {
   for (int col = from.col; col <= to.col; ++col)
     for (int row = from.row; row <= to.row; ++row) {
       const int x = target.col + col - from.col, y = target.row + row - from.row;
-      if (x > files::Mapx || y > files::Mapy) {
+      if (x > Mapx || y > Mapy) {
         DrawMapView();
         return;
       }
-      files::SetMapCell(x, y, files::MapCell(col, row));
+      SetMapCell(x, y, MapCell(col, row));
     }
   DrawMapView();
 }
@@ -83,16 +84,15 @@ void ResizeMap() {
   screen::MouseHide();
   shell::DrawPanel(90, 75, 215, 115, 0);
   shell::DrawPanel(95, 95, 210, 110, 1);
-  shell::DrawText("Current X:" + shell::NumberText(files::Mapx) + " Y:" + shell::NumberText(files::Mapy), -1,
-                  80, 1);
+  shell::DrawText("Current X:" + shell::NumberText(Mapx) + " Y:" + shell::NumberText(Mapy), -1, 80, 1);
   const int nx = AskSize("New X: ");
   const int ny = AskSize("New Y: ");
   // Only sizes the map can have; 0, no number and anything larger leave it as it was.
-  const auto usable = [](int v) { return v >= 1 && v <= files::kMapMaxSide; };
+  const auto usable = [](int v) { return v >= 1 && v <= formats::kMapMaxSide; };
   if (usable(nx) && usable(ny)) {
-    files::ResizeMap(nx, ny);
-    files::Mapx = static_cast<std::int16_t>(nx);
-    files::Mapy = static_cast<std::int16_t>(ny);
+    ResizeMap(nx, ny);
+    Mapx = static_cast<std::int16_t>(nx);
+    Mapy = static_cast<std::int16_t>(ny);
     FitViewToMap();
     MapStatus();
   }
@@ -101,23 +101,22 @@ void ResizeMap() {
 
 void NewMap() {
   shell::ScreenStash(shell::DropLeft, 0, 0, 0, "put");
-  files::SizeMap(20, 12);
-  files::Mapx = 20;
-  files::Mapy = 12;
+  SizeMap(20, 12);
+  Mapx = 20;
+  Mapy = 12;
   DrawMapFrame();
 }
 
 void PreviewMap() {
   // A map too large for the screen shows its top-left part, as much as the panel fits.
-  const int w = std::min<int>(files::Mapx, kPreviewMaxWidth),
-            h = std::min<int>(files::Mapy, kPreviewMaxHeight);
+  const int w = std::min<int>(Mapx, kPreviewMaxWidth), h = std::min<int>(Mapy, kPreviewMaxHeight);
   const int left = Round(150 - w / 2.0), top = Round(100 - h / 2.0);
   const int right = Round(w / 2.0 + 150), bottom = Round(h / 2.0 + 100);
   shell::ScreenStash(left - 5, top - 5, right + 5, bottom + 5, "get");
   shell::DrawPanel(left - 5, top - 5, right + 5, bottom + 5, 0);
   shell::DrawPanel(left, top, right, bottom, 1);
   for (int x = 1; x <= w; ++x)
-    for (int y = 1; y <= h; ++y) screen::PutPixel(left + x, top + y, files::MapCell(x, y));
+    for (int y = 1; y <= h; ++y) screen::PutPixel(left + x, top + y, MapCell(x, y));
   shell::WaitForKey();
   shell::ScreenStash(left - 5, top - 5, 0, 0, "put");
 }

@@ -10,8 +10,9 @@
 #include "browser/browser.h"
 #include "files/filecommand.h"
 #include "files/fontfile.h"
-#include "files/mapfile.h"
 #include "files/palette.h"
+#include "formats/mapfile.h"
+#include "map/mapdata.h"
 #include "map/mapedit.h"
 #include "map/mapsettings.h"
 #include "map/mapview.h"
@@ -115,13 +116,13 @@ void PickTile() {
 // Tab: painting on or off, and the current tile put under the cursor.
 void SwitchPaintMode() {
   PaintMode = PaintMode == 0 ? 1 : 0;
-  files::SetMapCell(CursorCol, CursorRow, CurrentTile);
+  SetMapCell(CursorCol, CursorRow, CurrentTile);
   screen::PutBlock(CursorX, CursorY, Tile, TileIndex(CurrentTile), screen::Action::Pset);
   SaveUnderCursor("Get");
 }
 
 void FillMap() {
-  std::fill(files::Map.begin(), files::Map.end(), CurrentTile);
+  std::fill(Map.begin(), Map.end(), CurrentTile);
   DrawMapView();
   SaveUnderCursor("Get");
 }
@@ -149,8 +150,7 @@ Next HandleKey(const std::string& k) {
   } else if (k == "L") {
     files::FileCommand("LM|");
   } else if (k == "U") {
-    if (CursorCol <= files::Mapx && CursorRow <= files::Mapy)
-      CurrentTile = files::MapCell(CursorCol, CursorRow);
+    if (CursorCol <= Mapx && CursorRow <= Mapy) CurrentTile = MapCell(CursorCol, CursorRow);
   } else if (k == "F") {
     FillMap();
   } else if (k == "8" || k == "2" || k == "4" || k == "6") {
@@ -210,8 +210,8 @@ void ShowLoadedMap() {
 }
 
 void ResetMapStartValues() {
-  files::Mapx = 20;
-  files::Mapy = 12;
+  Mapx = 20;
+  Mapy = 12;
   ViewLeft = 0;
   ViewTop = 0;
   CursorX = 15;

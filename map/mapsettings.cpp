@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "browser/listing.h"
-#include "files/safewrite.h"
-#include "files/textnumbers.h"
 #include "files/tilesize.h"
+#include "formats/listing.h"
+#include "formats/safewrite.h"
+#include "formats/settingsfile.h"
+#include "formats/textnumbers.h"
 #include "map/mapview.h"
-#include "map/settingsfile.h"
 #include "map/textvalue.h"
 #include "map/tileset.h"
 #include "shell/entry.h"
@@ -68,14 +68,14 @@ Outcome SettingsDialog(const std::string& fileName) {
   TileDir = Ask("Directory:", 65, 109, -25);
   if (TileDir.empty()) return cancel();
   const int size = RoundedValue(Ask("Tile Size:", 75, 121, -2));
-  if (size < 1 || size > kMapTileMaxSide) return cancel();
+  if (size < 1 || size > formats::kMapTileMaxSide) return cancel();
   files::Sizex = static_cast<std::int16_t>(size);
   TileExt = Ask("File Extension:", 85, 139, -3);
   if (TileExt.empty()) return cancel();
   TilePattern = "*." + TileExt;
   shell::LastError = "BadFile";
-  if (!files::WriteFileReplacing(fileName.empty() ? kSettingsName : fileName,
-                                 FormatSettings({TileDir, files::Sizex, TilePattern})))
+  if (!formats::WriteFileReplacing(fileName.empty() ? kSettingsName : fileName,
+                                   formats::FormatSettings({TileDir, files::Sizex, TilePattern})))
     shell::ShowError();
   return Outcome::Dialog;
 }
@@ -85,7 +85,7 @@ Outcome SettingsDialog(const std::string& fileName) {
 // damaged line shows the error box first.
 Outcome ChooseSettings() {
   const std::string fileName = SettingsFileName();
-  const std::optional<std::string> text = fileName.empty() ? std::nullopt : files::ReadWholeFile(fileName);
+  const std::optional<std::string> text = fileName.empty() ? std::nullopt : formats::ReadWholeFile(fileName);
   if (text && !text->empty() && text->front() != '!') {
     shell::ScreenStash(80, 68, 230, 85, "get");
     shell::DrawPanel(80, 68, 230, 85, 0);
@@ -94,7 +94,7 @@ Outcome ChooseSettings() {
     const std::string k = shell::WaitForKey();
     shell::ScreenStash(80, 68, 0, 0, "put");
     if (k == "\r") {
-      if (const auto settings = ParseSettings(*text)) {
+      if (const auto settings = formats::ParseSettings(*text)) {
         TileDir = settings->tileDir;
         files::Sizex = static_cast<std::int16_t>(settings->tileSize);
         TilePattern = settings->pattern;
@@ -113,7 +113,7 @@ Outcome ChooseSettings() {
 std::string SettingsFileName() {
   std::error_code ec;
   if (fs::is_regular_file(kSettingsName, ec)) return kSettingsName;
-  const browser::Listing listing = browser::ScanDirectory(fs::current_path(ec), "*.inf");
+  const formats::Listing listing = formats::ScanDirectory(fs::current_path(ec), "*.inf");
   for (const std::string& name : listing.files)
     if (Lower(name) == "mapmaker.inf") return name;
   return "";

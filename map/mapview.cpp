@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "files/mapfile.h"
 #include "files/tilesize.h"
+#include "formats/mapfile.h"
+#include "map/mapdata.h"
 #include "map/tileset.h"
 #include "shell/panels.h"
 #include "shell/text.h"
@@ -46,9 +47,9 @@ void DrawMapFrame() {
   ViewRight = I16(W() * ViewCols + 16);
   ViewBottom = I16(H() * ViewRows + 16);
   if (FirstSetup == 1) {
-    files::SizeMap(ViewCols, ViewRows);
-    files::Mapx = ViewCols;
-    files::Mapy = ViewRows;
+    SizeMap(ViewCols, ViewRows);
+    Mapx = ViewCols;
+    Mapy = ViewRows;
   }
   screen::FillBox(11, 11, ViewRight + 2, ViewBottom + 2, kBlank);
   screen::DrawBox(13, 13, ViewRight, ViewBottom, shell::kPanelFace);
@@ -62,10 +63,10 @@ void DrawMapView() {
     for (int c = 0; c < ViewCols; ++c) {
       const int col = ViewLeft + c + 1, row = ViewTop + r + 1;
       const int x = 15 + W() * c, y = 15 + H() * r;
-      if (col > files::Mapx || row > files::Mapy)
+      if (col > Mapx || row > Mapy)
         screen::FillBox(x, y, x + W() - 1, y + H() - 1, kBeyond);
       else
-        screen::PutBlock(x, y, Tile, TileIndex(files::MapCell(col, row)), screen::Action::Pset);
+        screen::PutBlock(x, y, Tile, TileIndex(MapCell(col, row)), screen::Action::Pset);
     }
   SaveUnderCursor("Get");
   screen::MouseShow();
@@ -116,7 +117,7 @@ void MoveCursor(int direction) {
   const int col = CursorCol + dx, row = CursorRow + dy;
   const bool inView = x >= 15 && x <= 15 + W() * (ViewCols - 1) && y >= 15 && y <= 15 + H() * (ViewRows - 1);
   // A map smaller than the view: the cursor stays on the map's cells.
-  const bool onMap = col >= 1 && row >= 1 && col <= files::Mapx && row <= files::Mapy;
+  const bool onMap = col >= 1 && row >= 1 && col <= Mapx && row <= Mapy;
   if (inView && onMap) {
     CursorX = I16(x);
     CursorY = I16(y);
@@ -132,13 +133,13 @@ void ScrollView(std::string_view key) {
   if (key == "8" && ViewTop > 0) {
     --ViewTop;
     --CursorRow;
-  } else if (key == "2" && ViewTop + 1 <= files::Mapy - ViewRows) {
+  } else if (key == "2" && ViewTop + 1 <= Mapy - ViewRows) {
     ++ViewTop;
     ++CursorRow;
   } else if (key == "4" && ViewLeft > 0) {
     --ViewLeft;
     --CursorCol;
-  } else if (key == "6" && ViewLeft + 1 <= files::Mapx - ViewCols) {
+  } else if (key == "6" && ViewLeft + 1 <= Mapx - ViewCols) {
     ++ViewLeft;
     ++CursorCol;
   }
@@ -146,7 +147,7 @@ void ScrollView(std::string_view key) {
 }
 
 void PutTile() {
-  files::SetMapCell(CursorCol, CursorRow, CurrentTile);
+  SetMapCell(CursorCol, CursorRow, CurrentTile);
   screen::PutBlock(CursorX, CursorY, Tile, TileIndex(CurrentTile), screen::Action::Pset);
   SaveUnderCursor("Get");
   DrawMarker();
@@ -154,16 +155,15 @@ void PutTile() {
 
 void MapStatus() {
   screen::FillBox(30, 1, 280, 9, shell::kPanelFace);
-  shell::DrawText(
-      "MapFile:   Map Size:" + shell::NumberText(files::Mapx) + " x " + shell::NumberText(files::Mapy), -1, 2,
-      1);
+  shell::DrawText("MapFile:   Map Size:" + shell::NumberText(Mapx) + " x " + shell::NumberText(Mapy), -1, 2,
+                  1);
 }
 
 void FitViewToMap() {
-  ViewLeft = I16(std::clamp<int>(ViewLeft, 0, std::max(0, files::Mapx - ViewCols)));
-  ViewTop = I16(std::clamp<int>(ViewTop, 0, std::max(0, files::Mapy - ViewRows)));
-  const int lastCol = std::max(1, std::min<int>(files::Mapx - ViewLeft, ViewCols));
-  const int lastRow = std::max(1, std::min<int>(files::Mapy - ViewTop, ViewRows));
+  ViewLeft = I16(std::clamp<int>(ViewLeft, 0, std::max(0, Mapx - ViewCols)));
+  ViewTop = I16(std::clamp<int>(ViewTop, 0, std::max(0, Mapy - ViewRows)));
+  const int lastCol = std::max(1, std::min<int>(Mapx - ViewLeft, ViewCols));
+  const int lastRow = std::max(1, std::min<int>(Mapy - ViewTop, ViewRows));
   const int c = std::clamp((CursorX - 15) / W(), 0, lastCol - 1);
   const int r = std::clamp((CursorY - 15) / H(), 0, lastRow - 1);
   CursorX = I16(15 + W() * c);

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "browser/listing.h"
-#include "files/textnumbers.h"
-#include "files/tilefile.h"
 #include "files/tilesize.h"
+#include "formats/listing.h"
+#include "formats/textnumbers.h"
+#include "formats/tilefile.h"
 #include "map/mapview.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
@@ -38,14 +38,14 @@ std::uintmax_t TileFileLength() {
 // The bytes of a regular file whose length is that of a tile file; nothing for any other
 // file, of which at most one byte more is read.
 std::optional<std::string> TileFileBytes(const std::string& fileName) {
-  return files::ReadFileOfSize(fileName, static_cast<std::size_t>(TileFileLength()));
+  return formats::ReadFileOfSize(fileName, static_cast<std::size_t>(TileFileLength()));
 }
 
 // The picture's data as the image block of one tile: as many data bytes as fit; nothing
 // for a file without the picture-save header or with fewer data bytes than it declares.
 std::optional<screen::WordArray> PictureBlock(const std::string& bytes) {
-  files::PictureTileRead read = files::ReadPictureTile(bytes);
-  if (read.error != files::TileError::None) return std::nullopt;
+  formats::PictureTileRead read = formats::ReadPictureTile(bytes);
+  if (read.error != formats::TileError::None) return std::nullopt;
   read.words.resize(BlockWords());
   return std::move(read.words);
 }
@@ -88,7 +88,7 @@ bool CheckTileFile(const std::string& fileName) {
 void LoadTileSet(const std::string& pattern) {
   shell::LastError = "NoDir";
   std::error_code ec;
-  const browser::Listing listing = browser::ScanDirectory(fs::current_path(ec), pattern);
+  const formats::Listing listing = formats::ScanDirectory(fs::current_path(ec), pattern);
   shell::MenuState = 0;
   if (listing.files.empty()) {
     shell::LastError = "NoTile";

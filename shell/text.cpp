@@ -33,7 +33,7 @@ std::string NumberText(long value) {
 }
 
 void DrawText(std::string_view text, int x, int y, int colour) {
-  const files::FontData* font = &files::UiFont;
+  const formats::FontData* font = &files::UiFont;
   enum class Shade { None, Up, Down } shade = Shade::None;
   if (x == -1) x = CentredX(text.size());
   if (EntryMode != "FontPre") {
@@ -52,7 +52,7 @@ void DrawText(std::string_view text, int x, int y, int colour) {
     if (code == 126) code = 34;  // "~" stands for the double quote
     for (int r = 0; r < 8; ++r) {
       long offset = long(code - 32) * 8 + r;
-      if (offset < 0 || offset >= long(files::kFontBytes)) continue;
+      if (offset < 0 || offset >= long(formats::kFontBytes)) continue;
       std::uint8_t bits = (*font)[static_cast<std::size_t>(offset)];
       if (bits == 0) continue;
       int c = colour + (shade == Shade::Up ? 7 - r : shade == Shade::Down ? r : 0);

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "browser/listing.h"
 #include "files/fontfile.h"
+#include "formats/listing.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/panels.h"
@@ -316,12 +316,12 @@ TEST_F(BrowserTest, EntersDirectoriesAndGoesBackUp) {
 }
 
 TEST_F(BrowserTest, AtTheRootUpIsIgnoredAndNamesFollowTheRootDirectly) {
-  const auto dirs = browser::ScanDirectory("/", "*").dirs;
+  const auto dirs = formats::ScanDirectory("/", "*").dirs;
   ASSERT_FALSE(dirs.empty());
   const Outcome o = Browse("dump root\n" + DirRow(0) + "dump up\n" + DirRow(1) + "key Esc\n", "*", "/");
   EXPECT_EQ(StatusLine(o.Dump("root")), "/");
   EXPECT_EQ(StatusLine(o.Dump("up")), "/");
-  EXPECT_EQ(DirRows(o.Dump("up"))[1], browser::ShortDirName(dirs[0]));
+  EXPECT_EQ(DirRows(o.Dump("up"))[1], formats::ShortDirName(dirs[0]));
   EXPECT_EQ(o.dir, fs::canonical("/" + dirs[0]));
   ExpectRestored(o);
 }

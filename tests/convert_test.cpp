@@ -4,6 +4,7 @@
 #include "tools/convert/convert.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -12,13 +13,13 @@
 #include <sstream>
 
 #include "files/fontfile.h"
-#include "files/mapfile.h"
 #include "files/palette.h"
-#include "files/palettebytes.h"
-#include "files/picturebytes.h"
-#include "files/pngbytes.h"
-#include "files/tilefile.h"
-#include "map/settingsfile.h"
+#include "formats/mapfile.h"
+#include "formats/palettebytes.h"
+#include "formats/picturebytes.h"
+#include "formats/pngbytes.h"
+#include "formats/settingsfile.h"
+#include "formats/tilefile.h"
 #include "shell/menus.h"
 #include "shell/screen/screen.h"
 #include "tests/fixture.h"
@@ -30,10 +31,10 @@ namespace tilka::test {
 namespace {
 
 namespace fs = std::filesystem;
-using files::TileImage;
+using formats::TileImage;
 
-files::PaletteColours Ramp() {
-  files::PaletteColours p{};
+formats::PaletteColours Ramp() {
+  formats::PaletteColours p{};
   for (std::size_t i = 0; i < 256; ++i)
     p[i] = {std::uint8_t(i % 64), std::uint8_t((i * 7) % 64), std::uint8_t(63 - i % 64)};
   return p;
@@ -45,21 +46,21 @@ std::string Font() {
   return font;
 }
 
-files::MapData Map(int w, int h, int tiles) {
-  files::MapData map{.width = std::int16_t(w), .height = std::int16_t(h), .cells = {}};
+formats::MapData Map(int w, int h, int tiles) {
+  formats::MapData map{.width = std::int16_t(w), .height = std::int16_t(h), .cells = {}};
   for (int i = 0; i < w * h; ++i) map.cells.push_back(std::int16_t((i * 5) % (tiles + 1)));
   return map;
 }
 
-std::string MapFile(const files::MapData& map) {
-  return files::FormatMapFile(map.width, map.height, map.cells);
+std::string MapFile(const formats::MapData& map) {
+  return formats::FormatMapFile(map.width, map.height, map.cells);
 }
 
 // An indexed PNG of `entries` colours.
 std::string IndexedPng(const TileImage& t, std::size_t entries = 256) {
-  std::vector<files::Rgb8> plte(entries);
+  std::vector<formats::Rgb8> plte(entries);
   for (std::size_t i = 0; i < entries; ++i) plte[i] = {std::uint8_t(i), std::uint8_t(255 - i), 7};
-  return files::EncodeIndexedPng(t.pixels, t.width, t.height, plte);
+  return formats::EncodeIndexedPng(t.pixels, t.width, t.height, plte);
 }
 
 class ConvertTest : public SuiteTest {
@@ -83,26 +84,27 @@ class ConvertTest : public SuiteTest {
   void MakeTileDir(int count) {
     fs::create_directories(dir_ / "art");
     for (int i = 0; i < count; ++i)
-      WriteFile("art/t" + std::string(1, char('a' + i)) + ".til", files::FormatTileFile(Pattern(16, 16, i)));
-    WriteFile("MapMaker.inf", map::FormatSettings({"art", 16, "*.til"}));
+      WriteFile("art/t" + std::string(1, char('a' + i)) + ".til",
+                formats::FormatTileFile(Pattern(16, 16, i)));
+    WriteFile("MapMaker.inf", formats::FormatSettings({"art", 16, "*.til"}));
   }
   std::ostringstream err_;
 };
 
 TEST_F(ConvertTest, EverySuiteFormComesBackByteForByte) {
   const TileImage tile = Pattern(13, 9);
-  WriteFile("a.til", files::FormatTileFile(tile));
-  WriteFile("a.msk", files::FormatMaskFile(files::MaskOf(tile)));
-  files::Sheet sheet{.side = 5, .widthWord = 5, .pixels = {}};
+  WriteFile("a.til", formats::FormatTileFile(tile));
+  WriteFile("a.msk", formats::FormatMaskFile(formats::MaskOf(tile)));
+  formats::Sheet sheet{.side = 5, .widthWord = 5, .pixels = {}};
   for (int i = 0; i < 70 * 25; ++i) sheet.pixels.push_back(std::uint16_t((i * 3) % 256));
-  WriteFile("s.sht", files::FormatSheet(sheet));
-  const files::PaletteColours ramp = Ramp();
-  WriteFile("p.pal", files::FormatPaletteText(ramp));
-  WriteFile("w.pal", files::FormatPaletteWords(ramp));
-  WriteFile("q.pal", files::FormatPalettePicture(ramp));
+  WriteFile("s.sht", formats::FormatSheet(sheet));
+  const formats::PaletteColours ramp = Ramp();
+  WriteFile("p.pal", formats::FormatPaletteText(ramp));
+  WriteFile("w.pal", formats::FormatPaletteWords(ramp));
+  WriteFile("q.pal", formats::FormatPalettePicture(ramp));
   WriteFile("f.qbf", Font());
   const TileImage display = Pattern(320, 3);
-  std::string screen = files::PictureFileBytes(std::string(display.pixels.begin(), display.pixels.end()));
+  std::string screen = formats::PictureFileBytes(std::string(display.pixels.begin(), display.pixels.end()));
   screen[2] = char(0xA0);
   WriteFile("s.gfx", screen);
   MakeTileDir(6);
@@ -131,14 +133,14 @@ TEST_F(ConvertTest, EverySuiteFormComesBackByteForByte) {
     const std::string original = ReadFile(c.in);
     std::string expected = original;
     if (c.in == "a.msk")
-      expected = files::FormatTileFile(files::MaskOf(tile));  // a mask comes back as a tile
+      expected = formats::FormatTileFile(formats::MaskOf(tile));  // a mask comes back as a tile
     EXPECT_EQ(RoundTrip(c.in, c.mid, c.back, c.there, c.again), expected) << c.in << " via " << c.mid;
   }
   // The TMX file keeps the numbers as they are, with its tileset image beside it.
   EXPECT_NE(ReadFile("m.tmx").find("<data encoding=\"csv\">\n0,6,5,4,3,2,1,0,"), std::string::npos);
   // Its tileset image holds tiles 1..6 in the tile directory's order, side by side.
-  const auto image = files::DecodePng(ReadFile("m-tiles.png"), 1 << 16);
-  ASSERT_EQ(image.error, files::PngError::None);
+  const auto image = formats::DecodePng(ReadFile("m-tiles.png"), 1 << 16);
+  ASSERT_EQ(image.error, formats::PngError::None);
   ASSERT_EQ(image.picture.width, 6 * 16);
   ASSERT_EQ(image.picture.height, 16);
   for (int i = 0; i < 6; ++i)
@@ -152,7 +154,7 @@ TEST_F(ConvertTest, TextTileFormsBecomeTheTileFileTheSuiteSaves) {
   zuzed << "6,4\r\n20\r\n";
   for (int x = 0; x < 6; ++x)
     for (int y = 0; y < 4; ++y) zuzed << int(tile.At(x, y)) << "\r\n";
-  const auto words = files::ImageToBlock(tile);
+  const auto words = formats::ImageToBlock(tile);
   dump << "6 4 " << words.size() - 1;
   for (auto w : words) dump << " " << w;
   WriteFile("z.txt", zuzed.str());
@@ -160,7 +162,7 @@ TEST_F(ConvertTest, TextTileFormsBecomeTheTileFileTheSuiteSaves) {
   for (const char* in : {"z.txt", "d.txt"}) {
     ASSERT_EQ(Run({in, "t.png"}), 0) << err_.str();
     ASSERT_EQ(Run({"t.png", "t.til"}), 0) << err_.str();
-    EXPECT_EQ(ReadFile("t.til"), files::FormatTileFile(tile)) << in;
+    EXPECT_EQ(ReadFile("t.til"), formats::FormatTileFile(tile)) << in;
   }
 }
 
@@ -195,20 +197,20 @@ TEST_F(ConvertTest, FilesWrittenAreReadByTheSuitesLoaders) {
   // editor takes it as a tile of that size.
   WriteFile("t.png", IndexedPng(Pattern(16, 16)));
   ASSERT_EQ(Run({"t.png", "t.til"}), 0) << err_.str();
-  const auto loaded = files::ReadPictureTile(ReadFile("t.til"));
-  ASSERT_EQ(loaded.error, files::TileError::None);
-  const auto measured = files::MeasurePictureTile(loaded.words);
+  const auto loaded = formats::ReadPictureTile(ReadFile("t.til"));
+  ASSERT_EQ(loaded.error, formats::TileError::None);
+  const auto measured = formats::MeasurePictureTile(loaded.words);
   EXPECT_EQ(measured.width, 16);
   EXPECT_EQ(measured.height, 16);
-  EXPECT_EQ(files::ReadMapTile(ReadFile("t.til"), 16)->pixels, Pattern(16, 16).pixels);
+  EXPECT_EQ(formats::ReadMapTile(ReadFile("t.til"), 16)->pixels, Pattern(16, 16).pixels);
 
   // A true-colour PNG is mapped to the nearest colours of the palette given.
-  WriteFile("three.pal", files::FormatPaletteText(files::kSuitePalette));
+  WriteFile("three.pal", formats::FormatPaletteText(formats::kSuitePalette));
   std::vector<std::uint8_t> rgba;
   const auto eight = [](int i) {
-    return files::Rgb8{convert::EightBit(files::kSuitePalette[i][0]),
-                       convert::EightBit(files::kSuitePalette[i][1]),
-                       convert::EightBit(files::kSuitePalette[i][2])};
+    return formats::Rgb8{convert::EightBit(formats::kSuitePalette[i][0]),
+                         convert::EightBit(formats::kSuitePalette[i][1]),
+                         convert::EightBit(formats::kSuitePalette[i][2])};
   };
   for (int i = 0; i < 4; ++i) {
     const auto c = eight(40 + i);
@@ -217,14 +219,14 @@ TEST_F(ConvertTest, FilesWrittenAreReadByTheSuitesLoaders) {
   rgba[3] = 0;  // a transparent pixel takes colour 0
   WriteFile("rgb.png", RgbaPng(2, 2, rgba));
   ASSERT_EQ(Run({"rgb.png", "rgb.til", "--exact"}), 0) << err_.str();
-  const auto read = files::ReadPictureImage(ReadFile("rgb.til"));
-  ASSERT_EQ(read.error, files::TileError::None);
+  const auto read = formats::ReadPictureImage(ReadFile("rgb.til"));
+  ASSERT_EQ(read.error, formats::TileError::None);
   EXPECT_EQ(read.image.pixels, (std::vector<std::uint8_t>{0, 41, 42, 43}));
 }
 
 // An indexed PNG written by libpng's own writer, which packs up to 16 entries into 4-bit
 // indexes.
-std::string ColourMappedPng(const TileImage& t, const std::vector<files::Rgb8>& colours) {
+std::string ColourMappedPng(const TileImage& t, const std::vector<formats::Rgb8>& colours) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = png_uint_32(t.width);
@@ -240,13 +242,13 @@ std::string ColourMappedPng(const TileImage& t, const std::vector<files::Rgb8>& 
 }
 
 TEST_F(ConvertTest, TilesAreDrawnThroughAndMappedToThePaletteGiven) {
-  const files::PaletteColours ramp = Ramp();
+  const formats::PaletteColours ramp = Ramp();
   const auto eight = convert::EightBitPalette(ramp);
-  WriteFile("text.pal", files::FormatPaletteText(ramp));
-  WriteFile("words.pal", files::FormatPaletteWords(ramp));
-  WriteFile("picture.pal", files::FormatPalettePicture(ramp));
+  WriteFile("text.pal", formats::FormatPaletteText(ramp));
+  WriteFile("words.pal", formats::FormatPaletteWords(ramp));
+  WriteFile("picture.pal", formats::FormatPalettePicture(ramp));
   const TileImage tile = Pattern(5, 3, 30);
-  WriteFile("a.til", files::FormatTileFile(tile));
+  WriteFile("a.til", formats::FormatTileFile(tile));
   // Colours 0..63 of the ramp differ from each other and from the suite's own.
   const std::vector<std::uint8_t> indexes = {5, 40, 63, 17};
   std::vector<std::uint8_t> rgba;
@@ -255,26 +257,26 @@ TEST_F(ConvertTest, TilesAreDrawnThroughAndMappedToThePaletteGiven) {
   WriteFile("rgb.png", RgbaPng(2, 2, rgba));
   for (const char* palette : {"text.pal", "words.pal", "picture.pal"}) {
     ASSERT_EQ(Run({"a.til", "a.png", "--palette", palette}), 0) << err_.str();
-    const auto png = files::DecodePng(ReadFile("a.png"), 100);
-    ASSERT_EQ(png.error, files::PngError::None);
+    const auto png = formats::DecodePng(ReadFile("a.png"), 100);
+    ASSERT_EQ(png.error, formats::PngError::None);
     EXPECT_EQ(png.picture.palette, eight) << palette;
     EXPECT_EQ(png.picture.pixels, tile.pixels) << palette;
     ASSERT_EQ(Run({"rgb.png", "rgb.til", "--palette", palette, "--exact"}), 0) << err_.str();
-    EXPECT_EQ(files::ReadPictureImage(ReadFile("rgb.til")).image.pixels, indexes) << palette;
+    EXPECT_EQ(formats::ReadPictureImage(ReadFile("rgb.til")).image.pixels, indexes) << palette;
   }
 }
 
 TEST_F(ConvertTest, IndexedPngsOfFewerBitsKeepTheirIndexes) {
   TileImage tile = Pattern(7, 3);
   for (auto& p : tile.pixels) p %= 16;
-  std::vector<files::Rgb8> colours(16);
+  std::vector<formats::Rgb8> colours(16);
   for (std::size_t i = 0; i < colours.size(); ++i)
     colours[i] = {std::uint8_t(i * 16), 0, std::uint8_t(255 - i)};
   const std::string png = ColourMappedPng(tile, colours);
   ASSERT_EQ(png.size() > 24 ? int(png[24]) : 0, 4);  // the bit depth in the header
   WriteFile("four.png", png);
   ASSERT_EQ(Run({"four.png", "four.til"}), 0) << err_.str();
-  EXPECT_EQ(ReadFile("four.til"), files::FormatTileFile(tile));
+  EXPECT_EQ(ReadFile("four.til"), formats::FormatTileFile(tile));
 }
 
 TEST_F(ConvertTest, TmxTileNumbersCountFromTheTilesetsFirst) {
@@ -306,14 +308,14 @@ TEST_F(ConvertTest, GridsBecomeNumberedTilesInNameOrder) {
   EXPECT_FALSE(fs::exists(dir_ / "out"));
   fs::create_directories(dir_ / "g2.til");  // one of the six cannot be written: none is
   ASSERT_EQ(Run({"grid.png", "g.til", "--tile", "16x16"}), 1);
-  EXPECT_EQ(err_.str(), "tilka-convert: g2.til: cannot be written\n");
+  EXPECT_EQ(err_.str(), "tilka-convert: g2.til: cannot be written: is a directory\n");
   EXPECT_FALSE(fs::exists(dir_ / "g0.til"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);  // grid.png, g2.til
   fs::remove(dir_ / "g2.til");
   ASSERT_EQ(Run({"grid.png", "g.til", "--tile", "16x16"}), 0) << err_.str();
   for (int i = 0; i < 6; ++i) {
-    const auto read = files::ReadPictureImage(ReadFile("g" + std::to_string(i) + ".til"));
-    ASSERT_EQ(read.error, files::TileError::None);
+    const auto read = formats::ReadPictureImage(ReadFile("g" + std::to_string(i) + ".til"));
+    ASSERT_EQ(read.error, formats::TileError::None);
     EXPECT_EQ(read.image.At(0, 0), grid.At(i % 3 * 16, i / 3 * 16)) << i;
   }
   // Seventy images are numbered 00..69, so their names sort in grid order.
@@ -323,18 +325,58 @@ TEST_F(ConvertTest, GridsBecomeNumberedTilesInNameOrder) {
   EXPECT_TRUE(fs::exists(dir_ / "s69.til"));
 }
 
+// An output that is a symbolic link is written through it: the link stays and the file
+// it names gets the new bytes; an output that cannot be written says why.
+TEST_F(ConvertTest, OutputsAreWrittenThroughLinksAndRefusalsSayWhy) {
+  const TileImage tile = Pattern(8, 8);
+  WriteFile("t.png", IndexedPng(tile));
+  fs::create_directories(dir_ / "project");
+  WriteFile("project/t.til", "old");
+  fs::create_symlink("project/t.til", dir_ / "t.til");
+  fs::create_symlink("../project/new.til", dir_ / "project" / "next.til");  // a link to no file yet
+  ASSERT_EQ(Run({"t.png", "t.til"}), 0) << err_.str();
+  ASSERT_EQ(Run({"t.png", "project/next.til"}), 0) << err_.str();
+  for (const char* name : {"t.til", "project/next.til"}) EXPECT_TRUE(fs::is_symlink(dir_ / name)) << name;
+  for (const char* name : {"project/t.til", "project/new.til"}) {
+    const auto read = formats::ReadPictureImage(ReadFile(name));
+    ASSERT_EQ(read.error, formats::TileError::None) << name;
+    EXPECT_EQ(read.image.pixels, tile.pixels) << name;
+  }
+
+  fs::create_directories(dir_ / "folder.til");
+  fs::create_symlink("gone/x.til", dir_ / "dangling.til");
+  fs::create_directories(dir_ / "locked");
+  struct Case {
+    std::string out, says;
+  } cases[] = {
+      {"none/x.til", "no such directory"},
+      {"dangling.til", "no such directory"},
+      {"folder.til", "is a directory"},
+      {"locked/x.til", "permission denied"},
+  };
+  fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  for (const auto& c : cases) {
+    if (c.out.starts_with("locked") && ::geteuid() == 0) continue;  // root writes anywhere
+    EXPECT_EQ(Run({"t.png", c.out}), 1);
+    EXPECT_EQ(err_.str(), "tilka-convert: " + c.out + ": cannot be written: " + c.says + "\n");
+  }
+  fs::permissions(dir_ / "locked", fs::perms::owner_all);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.til"));
+  EXPECT_FALSE(fs::exists(dir_ / "gone"));
+}
+
 TEST_F(ConvertTest, MapTilesFollowTheMapEditorsChoice) {
   MakeTileDir(3);
-  WriteFile("art/BGTILE.TIL", files::FormatTileFile(Pattern(16, 16)));  // the wallpaper: left out
-  WriteFile("art/wide.til", files::FormatTileFile(Pattern(32, 8)));     // same length, wrong shape
-  WriteFile("art/small.til", files::FormatTileFile(Pattern(8, 8)) + std::string(273 - 81, '\0'));
-  WriteFile("art/Big.TIL", files::FormatTileFile(Pattern(16, 16, 9)));  // upper case, sorted as "big.til"
+  WriteFile("art/BGTILE.TIL", formats::FormatTileFile(Pattern(16, 16)));  // the wallpaper: left out
+  WriteFile("art/wide.til", formats::FormatTileFile(Pattern(32, 8)));     // same length, wrong shape
+  WriteFile("art/small.til", formats::FormatTileFile(Pattern(8, 8)) + std::string(273 - 81, '\0'));
+  WriteFile("art/Big.TIL", formats::FormatTileFile(Pattern(16, 16, 9)));  // upper case, sorted as "big.til"
   WriteFile("art/note.txt", "not a tile");
   const auto set = convert::ReadMapTiles("MapMaker.inf");
   ASSERT_EQ(set.tiles.size(), 5u);
   EXPECT_EQ(set.tiles[0].pixels, Pattern(16, 16, 9).pixels);  // big, small, ta, tb, tc
   EXPECT_EQ(set.tiles[1].At(7, 7), Pattern(8, 8).At(7, 7));
-  EXPECT_EQ(set.tiles[1].At(8, 0), files::kMapBlankColour);
+  EXPECT_EQ(set.tiles[1].At(8, 0), formats::kMapBlankColour);
   EXPECT_EQ(set.tiles[2].pixels, Pattern(16, 16, 0).pixels);
 }
 
@@ -376,7 +418,7 @@ TEST_F(ConvertTest, RefusalsNameTheFileAndWriteNothing) {
   WriteFile("bad.bdf", "STARTFONT 2.1\nSTARTCHAR A\nENCODING 65\nBBX 8 8 0 0\nBITMAP\nZZ\nENDCHAR\n");
   WriteFile("bad.til", std::string("\xFD\0\0\0\0\xFF\0", 7));
   WriteFile("ask.inf", "!");
-  WriteFile("nodir.inf", map::FormatSettings({"gone", 16, "*.til"}));
+  WriteFile("nodir.inf", formats::FormatSettings({"gone", 16, "*.til"}));
   WriteFile("out.map", "old");
 
   struct Case {
@@ -430,16 +472,16 @@ TEST_F(ConvertTest, RefusalsNameTheFileAndWriteNothing) {
 
 TEST_F(ConvertTest, DamagedInputsOfEveryKindAreRefusedWithoutACrash) {
   MakeTileDir(2);
-  files::Sheet sheet{.side = 3, .widthWord = 3, .pixels = std::vector<std::uint16_t>(70 * 9, 5)};
+  formats::Sheet sheet{.side = 3, .widthWord = 3, .pixels = std::vector<std::uint16_t>(70 * 9, 5)};
   const std::string tmx =
       "<?xml version=\"1.0\"?><map width=\"2\" height=\"1\"><tileset firstgid=\"1\"/>"
       "<layer width=\"2\" height=\"1\"><data encoding=\"csv\">1,2</data></layer></map>";
   const std::vector<std::pair<std::string, std::string>> samples = {
-      {"a.til", files::FormatTileFile(Pattern(5, 5))},
-      {"a.sht", files::FormatSheet(sheet)},
+      {"a.til", formats::FormatTileFile(Pattern(5, 5))},
+      {"a.sht", formats::FormatSheet(sheet)},
       {"a.png", IndexedPng(Pattern(5, 5))},
-      {"b.pal", files::FormatPaletteText(Ramp())},
-      {"c.pal", files::FormatPalettePicture(Ramp())},
+      {"b.pal", formats::FormatPaletteText(Ramp())},
+      {"c.pal", formats::FormatPalettePicture(Ramp())},
       {"a.gpl", "GIMP Palette\n1 2 3\n4 5 6\n"},
       {"a.hex", "010203\n040506\n"},
       {"a.map", MapFile(Map(3, 2, 2))},
@@ -498,7 +540,7 @@ TEST_F(ConvertTest, TheProgramConvertsAndFailsWithOneLine) {
                            ".hex", ".tmx", ".csv", ".bdf", "sheet"})
     EXPECT_NE(text.str().find(word), std::string::npos) << word;
 
-  WriteFile("a.til", files::FormatTileFile(Pattern(16, 16)));
+  WriteFile("a.til", formats::FormatTileFile(Pattern(16, 16)));
   run = RunProgram("a.til a.png");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");

@@ -11,9 +11,9 @@
 #include "browser/browser.h"
 #include "draw/editor.h"
 #include "files/fontfile.h"
-#include "files/picturebytes.h"
-#include "files/tilefile.h"
 #include "files/tilesize.h"
+#include "formats/picturebytes.h"
+#include "formats/tilefile.h"
 #include "shell/messages.h"
 #include "shell/text.h"
 #include "tests/draw_home.h"
@@ -28,8 +28,8 @@ namespace fs = std::filesystem;
 std::uint16_t SheetColour(int i, int x, int y) {
   return std::uint16_t(30 + (7 * i + x + 3 * y) % 200 + 256 * (x % 2));
 }
-files::Sheet MakeSheet(int side) {
-  files::Sheet s{.last = 69, .side = side, .widthWord = side, .pixels = {}};
+formats::Sheet MakeSheet(int side) {
+  formats::Sheet s{.last = 69, .side = side, .widthWord = side, .pixels = {}};
   for (int i = 0; i < 70; ++i)
     for (int y = 0; y < side; ++y)
       for (int x = 0; x < side; ++x) s.pixels.push_back(SheetColour(i, x, y));
@@ -64,7 +64,7 @@ TEST_F(DrawFilesTest, ADrawnTileIsSavedByteForByteAndLoadsBackAfterLeaving) {
   EXPECT_EQ(saved.At(15, 14), 16);  // (16, 16) went with the shrink; (18, 15) was drawn
   EXPECT_EQ(saved.At(17, 14), 0);
   EXPECT_EQ(saved.At(16, 0), 16);  // a new column is blank
-  EXPECT_EQ(Read("rt.til"), files::FormatTileFile(saved));
+  EXPECT_EQ(Read("rt.til"), formats::FormatTileFile(saved));
   EXPECT_EQ(Read("rt.til").size(), 18u * 15 + 17);
   EXPECT_EQ(StatusLine(Pixels(r, "saved")), Home() + "/rt.til");
 
@@ -90,8 +90,8 @@ TEST_F(DrawFilesTest, EveryTileFormLoadsIntoThePreviewWithItsSize) {
     for (int x = 0; x < 7; ++x) cutShown.pixels[std::size_t(y * 7 + x)] = cut.At(x, y);
   // A number dump whose block is narrower than the size it declares.
   const TileImage narrow = Pattern(5, 4, 9);
-  std::string narrowDump = " 8 6 " + std::to_string(files::ImageToBlock(narrow).size() - 1) + "\r\n";
-  for (auto w : files::ImageToBlock(narrow)) narrowDump += " " + std::to_string(w) + " \r\n";
+  std::string narrowDump = " 8 6 " + std::to_string(formats::ImageToBlock(narrow).size() - 1) + "\r\n";
+  for (auto w : formats::ImageToBlock(narrow)) narrowDump += " " + std::to_string(w) + " \r\n";
   TileImage narrowShown{.width = 8, .height = 6, .pixels = std::vector<std::uint8_t>(48, 16)};
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 5; ++x) narrowShown.pixels[std::size_t(y * 8 + x)] = narrow.At(x, y);
@@ -99,23 +99,23 @@ TEST_F(DrawFilesTest, EveryTileFormLoadsIntoThePreviewWithItsSize) {
   // A mask (255 where its tile has colour 0) loads like a tile.
   TileImage masked = Pattern(6, 5, 4);
   masked.pixels[2 * 6 + 3] = 0;
-  const TileImage mask = files::MaskOf(masked);
+  const TileImage mask = formats::MaskOf(masked);
 
   struct Case {
     const char* what;
     std::string bytes;
     TileImage shown;
   } cases[] = {
-      {"mask", files::FormatMaskFile(mask), mask},
-      {"picture-save tile", files::FormatTileFile(Pattern(20, 12)), Pattern(20, 12)},
-      {"picture-save 60 x 60", files::FormatTileFile(Pattern(60, 60, 3)), Pattern(60, 60, 3)},
-      {"picture-save 2 x 2", files::FormatTileFile(Pattern(2, 2, 1)), Pattern(2, 2, 1)},
-      {"picture-save measured", files::FormatTileFile(cut), cutShown},
+      {"mask", formats::FormatMaskFile(mask), mask},
+      {"picture-save tile", formats::FormatTileFile(Pattern(20, 12)), Pattern(20, 12)},
+      {"picture-save 60 x 60", formats::FormatTileFile(Pattern(60, 60, 3)), Pattern(60, 60, 3)},
+      {"picture-save 2 x 2", formats::FormatTileFile(Pattern(2, 2, 1)), Pattern(2, 2, 1)},
+      {"picture-save measured", formats::FormatTileFile(cut), cutShown},
       {"number dump", Dump(Pattern(9, 5, 40)), Pattern(9, 5, 40)},
       {"number dump, block inside", narrowDump, narrowShown},
       {"pixel text", PixelText(Pattern(7, 11, 2), 60), Pattern(7, 11, 2)},
       {"pixel text 61 x 61", PixelText(Pattern(61, 61, 4), 1900), Pattern(61, 61, 4)},
-      {"sheet, image 1 shown", files::FormatSheet(MakeSheet(10)), SheetImage(10, 1)},
+      {"sheet, image 1 shown", formats::FormatSheet(MakeSheet(10)), SheetImage(10, 1)},
   };
   for (const Case& c : cases) {
     Put("form.til", c.bytes);
@@ -142,7 +142,7 @@ TEST_F(DrawFilesTest, DamagedFilesShowTheirErrorAndChangeNothing) {
   std::string random(700, '\0');
   for (auto& ch : random) ch = char(rng());
   random[0] = 'x';  // neither the picture mark nor a sheet
-  const std::string tile = files::FormatTileFile(Pattern(16, 16));
+  const std::string tile = formats::FormatTileFile(Pattern(16, 16));
   TileImage wide = Pattern(70, 3);
   TileImage topLeft255 = Pattern(8, 8);
   topLeft255.pixels[0] = 255;
@@ -157,10 +157,10 @@ TEST_F(DrawFilesTest, DamagedFilesShowTheirErrorAndChangeNothing) {
       {"empty", "", "BadFile"},
       {"random bytes", random, "BadFile"},
       {"picture-save cut short", tile.substr(0, 100), "BadFile"},
-      {"picture-save declaring 65535 bytes", files::PictureFileBytes("").substr(0, 5) + "\xFF\xFF" + "abc",
+      {"picture-save declaring 65535 bytes", formats::PictureFileBytes("").substr(0, 5) + "\xFF\xFF" + "abc",
        "BadFile"},
-      {"picture-save measured 0 high", files::FormatTileFile(topLeft255), "BadFile"},
-      {"picture-save wider than 60", files::FormatTileFile(wide), "TooBig"},
+      {"picture-save measured 0 high", formats::FormatTileFile(topLeft255), "BadFile"},
+      {"picture-save wider than 60", formats::FormatTileFile(wide), "TooBig"},
       {"pixel text 62 wide", PixelText(Pattern(62, 10), 400), "TooBig"},
       {"pixel text 0 wide", "0 5 10 1 2 3", "BadFile"},
       {"pixel text negative", "-4 5 10 1 2 3", "BadFile"},
@@ -172,11 +172,11 @@ TEST_F(DrawFilesTest, DamagedFilesShowTheirErrorAndChangeNothing) {
       {"number dump 62 high", " 4 62 20\r\n 32 62 300 400 500", "TooBig"},
       {"number dump block beyond its words", " 4 4 3\r\n 32 4 300 400", "BadFile"},
       {"sheet side 36", sheet36, "TooBig"},
-      {"sheet cut short", files::FormatSheet(MakeSheet(4)).substr(0, 1000), "BadFile"},
+      {"sheet cut short", formats::FormatSheet(MakeSheet(4)).substr(0, 1000), "BadFile"},
       {"sheet side 0", Words({69, 0, 0}), "BadFile"},
       {"sheet of 69 images", Words({68, 4, 4}) + std::string(69 * 32, '\2'), "BadFile"},
   };
-  Put("good.til", files::FormatTileFile(Pattern(20, 10)));
+  Put("good.til", formats::FormatTileFile(Pattern(20, 10)));
   for (const Case& c : cases) {
     Put("bad.til", c.bytes);
     auto r = Run(LoadTile("good.til") + "dump before\n" + LoadTile("bad.til") +
@@ -227,12 +227,12 @@ TEST_F(DrawFilesTest, CancellingTheBrowserChangesNothing) {
     EXPECT_EQ(StatusLine(Pixels(r, "after")), Home()) << y;  // the directory in force
     EXPECT_EQ(tilka::draw::StatusPath, Home() + "/good.til") << y;
     EXPECT_EQ(files::Sizex, 20) << y;
-    EXPECT_EQ(Read("good.til"), files::FormatTileFile(Pattern(20, 10))) << y;
+    EXPECT_EQ(Read("good.til"), formats::FormatTileFile(Pattern(20, 10))) << y;
   }
 }
 
 TEST_F(DrawFilesTest, SheetArrowsStepThroughTheImagesWithinTheSheet) {
-  Put("s.til", files::FormatSheet(MakeSheet(12)));
+  Put("s.til", formats::FormatSheet(MakeSheet(12)));
   // The left arrow steps up, the right one down; neither passes the ends.
   // While a sheet is loaded the pair button does nothing.
   auto r = Run(LoadTile("s.til") + "dump loaded\nhold 100\nclick 276 136\nwait 400\ndump pair\n" +
@@ -260,7 +260,7 @@ TEST_F(DrawFilesTest, SheetArrowsStepThroughTheImagesWithinTheSheet) {
 }
 
 TEST_F(DrawFilesTest, NewTileAsksFirstAndStartsBlankWithTheStartSize) {
-  Put("big.til", files::FormatTileFile(Pattern(30, 20)));
+  Put("big.til", formats::FormatTileFile(Pattern(30, 20)));
   const std::string newTile = "click 10 5\nwait 300\nclick 10 19\nwait 300\n";
   auto r = Run(LoadTile("big.til") + "dump before\n" + newTile +
                "dump asked\nkey n\nkey x\nkey Esc\nwait 200\ndump kept\n" + newTile +

@@ -11,13 +11,13 @@
 #include <string>
 
 #include "files/fontfile.h"
-#include "files/tilefile.h"
+#include "formats/tilefile.h"
 #include "tests/draw_fixture.h"
 #include "tests/fixture.h"
 
 namespace tilka::test::draw {
 
-using files::TileImage;
+using formats::TileImage;
 
 // File > Load Tile and File > Save Tile with a typed name.
 inline std::string LoadTile(const std::string& name) {
@@ -57,7 +57,7 @@ class DrawHomeTest : public ::testing::Test {
     return r;
   }
   void Put(const std::string& name, const std::string& bytes) const { WriteBytes(home_.dir() / name, bytes); }
-  void PutTile(const std::string& name, const TileImage& t) const { Put(name, files::FormatTileFile(t)); }
+  void PutTile(const std::string& name, const TileImage& t) const { Put(name, formats::FormatTileFile(t)); }
   std::string Read(const std::filesystem::path& name) const { return FileText(home_.dir() / name); }
   std::string Home() const { return std::filesystem::canonical(home_.dir()).string(); }
   static std::string StatusLine(const Frame& f) { return ReadCodeText(f, 5, 161, 1); }

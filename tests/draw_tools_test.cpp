@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "files/palettebytes.h"
+#include "formats/palettebytes.h"
 #include "shell/screen/backend.h"
 #include "shell/text.h"
 #include "tests/draw_fixture.h"
@@ -223,12 +223,12 @@ const std::string kSave = Click(315, 25);
 const std::string kLoad = Click(315, 35);
 
 std::string TextForm(const ReplayResult& r, const std::string& dump) {
-  files::PaletteColours dac{};
+  formats::PaletteColours dac{};
   for (int i = 0; i < 256; ++i) {
     const screen::Rgb e = DacOf(r, dump, i);
     dac[std::size_t(i)] = {std::uint8_t(e.r), std::uint8_t(e.g), std::uint8_t(e.b)};
   }
-  return files::FormatPaletteText(dac);
+  return formats::FormatPaletteText(dac);
 }
 
 TEST(DrawTools, APaletteSavedResetAndLoadedBack) {

@@ -8,8 +8,8 @@
 
 #include "draw/editor.h"
 #include "files/fontfile.h"
-#include "files/tilefile.h"
 #include "files/tilesize.h"
+#include "formats/tilefile.h"
 #include "shell/text.h"
 #include "tests/draw_home.h"
 

@@ -63,7 +63,7 @@ std::string SuiteTest::ReadFile(const std::string& name) const {
 }
 
 void UseBlockFont() {
-  for (std::size_t i = 0; i < files::kFontBytes; ++i) files::UiFont[i] = (i % 8 < 7) ? 0x1F : 0;
+  for (std::size_t i = 0; i < formats::kFontBytes; ++i) files::UiFont[i] = (i % 8 < 7) ? 0x1F : 0;
 }
 
 // A font whose glyphs spell their own codes: row 0 holds bits 0..5 of the code, row 1

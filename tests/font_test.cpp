@@ -138,7 +138,7 @@ TEST_F(GlyphsmithTest, NewFontClearsTheFontAndTheCursor) {
     auto r =
         Run(std::string(kIntoGlyphsmith) + "dump fresh\nkey Space\nkey Right\nkey Down\nkey Space\nkey 6\n" +
             c.keys + "wait 500\ndump new\n");
-    EXPECT_EQ(files::EditFont, files::FontData{}) << c.how;
+    EXPECT_EQ(files::EditFont, formats::FontData{}) << c.how;
     EXPECT_EQ(font::GlyphCode, 65) << c.how;
     EXPECT_EQ(font::GlyphCol, 0) << c.how;
     EXPECT_EQ(font::GlyphRow, 0) << c.how;
@@ -222,7 +222,7 @@ TEST_F(GlyphsmithTest, FontFilesThatAreShortOrMissingLeaveTheFontAsItWas) {
   EXPECT_EQ(files::EditFont[264], 1);
   EXPECT_EQ(files::EditFont[0], 0);
   Run(std::string(kIntoGlyphsmith) + "key L\nwait 300\n" + ChooseInBrowser(0));
-  files::FontData elevens;
+  formats::FontData elevens;
   elevens.fill(0x11);
   EXPECT_EQ(files::EditFont, elevens);
   // A typed name that does not exist: "File Not Found", nothing changed.

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "files/tilefile.h"
+#include "formats/tilefile.h"
 
 namespace tilka::test {
 
 // A w x h picture whose pixel (x, y) is (x + 7y + seed) mod 256, so every place differs.
-inline files::TileImage Pattern(int w, int h, int seed = 1) {
-  files::TileImage t{.width = w, .height = h, .pixels = std::vector<std::uint8_t>(std::size_t(w * h))};
+inline formats::TileImage Pattern(int w, int h, int seed = 1) {
+  formats::TileImage t{.width = w, .height = h, .pixels = std::vector<std::uint8_t>(std::size_t(w * h))};
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) t.pixels[std::size_t(y * w + x)] = std::uint8_t((x + 7 * y + seed) % 256);
   return t;
@@ -29,7 +29,7 @@ inline std::string Words(std::initializer_list<std::uint16_t> words) {
 }
 
 // ZUZED pixel text: w, h, a, then the colours column by column.
-inline std::string PixelText(const files::TileImage& t, int a) {
+inline std::string PixelText(const formats::TileImage& t, int a) {
   std::ostringstream s;
   s << t.width << "," << t.height << "\r\n" << a << "\r\n";
   for (int x = 0; x < t.width; ++x)
@@ -38,8 +38,8 @@ inline std::string PixelText(const files::TileImage& t, int a) {
 }
 
 // A number dump of an image's block: w, h, m, words 0..m.
-inline std::string Dump(const files::TileImage& t) {
-  const auto words = files::ImageToBlock(t);
+inline std::string Dump(const formats::TileImage& t) {
+  const auto words = formats::ImageToBlock(t);
   std::ostringstream s;
   s << " " << t.width << " " << t.height << " " << words.size() - 1 << "\r\n";
   for (auto w : words) s << " " << w << " \r\n";

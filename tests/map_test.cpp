@@ -9,11 +9,12 @@
 #include <sstream>
 
 #include "files/fontfile.h"
-#include "files/mapfile.h"
-#include "files/tilefile.h"
 #include "files/tilesize.h"
+#include "formats/mapfile.h"
+#include "formats/settingsfile.h"
+#include "formats/tilefile.h"
+#include "map/mapdata.h"
 #include "map/mapview.h"
-#include "map/settingsfile.h"
 #include "map/tileset.h"
 #include "shell/screen/replay.h"
 #include "shell/text.h"
@@ -30,8 +31,8 @@ std::string Centred(const Frame& f, const std::string& like, int y, int ink, int
 
 // A tile file of one colour, side x side (or w x h).
 std::string SolidTile(int colour, int w = 16, int h = 16) {
-  files::TileImage image{w, h, std::vector<std::uint8_t>(std::size_t(w * h), std::uint8_t(colour))};
-  return files::FormatTileFile(image);
+  formats::TileImage image{w, h, std::vector<std::uint8_t>(std::size_t(w * h), std::uint8_t(colour))};
+  return formats::FormatTileFile(image);
 }
 
 // From the welcome box into Map Maker, up to its first question.
@@ -89,7 +90,7 @@ class MapMakerTest : public ::testing::Test {
     fs::create_directories(home_.dir() / dir);
     for (const auto& [name, bytes] : files) WriteBytes(home_.dir() / dir / name, bytes);
   }
-  std::vector<std::int16_t> MapCells() const { return files::CurrentMap().cells; }
+  std::vector<std::int16_t> MapCells() const { return map::CurrentMap().cells; }
 
   screen::replay::TempHome home_{TILKA_SUITE_DIR};
 };
@@ -100,8 +101,8 @@ TEST_F(MapMakerTest, SampleSettingsOpenAnEmptyMapOfTheViewsSize) {
   EXPECT_EQ(Centred(prompt, "Press Enter for AutoLoad", 73, 4), "Press Enter for AutoLoad");
   EXPECT_EQ(At(prompt, 80, 68), 27);
   const Frame f = Pixels(r, "map");
-  EXPECT_EQ(files::Mapx, 18);
-  EXPECT_EQ(files::Mapy, 10);
+  EXPECT_EQ(map::Mapx, 18);
+  EXPECT_EQ(map::Mapy, 10);
   EXPECT_EQ(map::TileCount, 12);
   EXPECT_EQ(Centred(f, "MapFile:   Map Size: 18 x  10", 2, 1), "MapFile:   Map Size: 18 x  10");
   EXPECT_EQ(ReadCodeText(f, 5, 2, 227).substr(0, 3), "Map");
@@ -151,8 +152,8 @@ TEST_F(MapMakerTest, TilesUpToTheLargestSizeLoad) {
            {{"a.til", SolidTile(5, 60, 60)}, {"b.til", SolidTile(6, 60, 60)}});
   auto r = Run(kAutoLoaded + "key Space\ndump map\n");
   EXPECT_EQ(map::TileCount, 2);
-  EXPECT_EQ(files::Mapx, 4);  // 307 / 60 - 1 columns, 180 / 60 - 1 rows
-  EXPECT_EQ(files::Mapy, 2);
+  EXPECT_EQ(map::Mapx, 4);  // 307 / 60 - 1 columns, 180 / 60 - 1 rows
+  EXPECT_EQ(map::Mapy, 2);
   EXPECT_EQ(At(Pixels(r, "map"), 11, 11), 24);
   EXPECT_EQ(At(Pixels(r, "map"), 15 + 60 * 3 + 30, 15 + 60 + 30), 16);
 }
@@ -276,7 +277,7 @@ TEST_F(MapMakerTest, ArrowsStayInTheViewAndTheScrollKeysStopAtTheMapsEdges) {
     const Frame f = Pixels(r, "view");
     for (int vr = 0; vr < 10; ++vr)
       for (int vc = 0; vc < 18; ++vc)
-        ASSERT_TRUE(ShowsTile(f, vc, vr, files::MapCell(c.left + vc + 1, c.top + vr + 1)))
+        ASSERT_TRUE(ShowsTile(f, vc, vr, map::MapCell(c.left + vc + 1, c.top + vr + 1)))
             << c.keys << vc << vr;
   }
 }
@@ -352,7 +353,7 @@ TEST_F(MapMakerTest, BlockCopyRepeatsCellsAndStopsAtTheMapsEdge) {
   // Marks (2, 2), (3, 3) and (5, 2): (2, 2) goes to (5, 2) and (3, 3) to (6, 3).
   Run(load + "key g\n" + Keys("Right", 1) + Keys("Down", 1) + "key Space\n" + Keys("Right", 1) +
       Keys("Down", 1) + "key Space\n" + Keys("Right", 2) + Keys("Up", 1) + "key Space\nwait 300\n");
-  const files::MapData sample = files::ParseMapFile(FileText(home_.dir() / "tiles" / "sample.map")).map;
+  const formats::MapData sample = formats::ParseMapFile(FileText(home_.dir() / "tiles" / "sample.map")).map;
   const auto cell = [&](int x, int y) { return sample.cells[std::size_t((x - 1) * 12 + y - 1)]; };
   std::vector<std::int16_t> want = sample.cells;
   for (int x = 2; x <= 3; ++x)
@@ -369,7 +370,7 @@ TEST_F(MapMakerTest, BlockCopyRepeatsCellsAndStopsAtTheMapsEdge) {
 }
 
 TEST_F(MapMakerTest, ResizeKeepsTheCellsInsideBothSizes) {
-  const files::MapData sample = files::ParseMapFile(FileText(home_.dir() / "tiles" / "sample.map")).map;
+  const formats::MapData sample = formats::ParseMapFile(FileText(home_.dir() / "tiles" / "sample.map")).map;
   struct Case {
     std::string answers;
     int x, y;
@@ -386,14 +387,14 @@ TEST_F(MapMakerTest, ResizeKeepsTheCellsInsideBothSizes) {
     auto r =
         Run(kSampleLoaded + Keys("6", 2) + Keys("Right", 10) + Keys("Down", 5) + "key R\nwait 300\n" +
             c.answers + "wait 300\ndump resized\n" + Keys("Right", 30) + Keys("Down", 30) + "key Space\n");
-    EXPECT_EQ(files::Mapx, c.x) << c.answers;
-    EXPECT_EQ(files::Mapy, c.y) << c.answers;
+    EXPECT_EQ(map::Mapx, c.x) << c.answers;
+    EXPECT_EQ(map::Mapy, c.y) << c.answers;
     for (int x = 1; x <= c.x; ++x)
       for (int y = 1; y <= c.y; ++y) {
         const bool last = x == c.putX && y == c.putY;
         const int want = x <= 20 && y <= 12 ? sample.cells[std::size_t((x - 1) * 12 + y - 1)] : 0;
         if (!last) {
-          ASSERT_EQ(files::MapCell(x, y), want) << c.answers << x << "," << y;
+          ASSERT_EQ(map::MapCell(x, y), want) << c.answers << x << "," << y;
         }
       }
     EXPECT_EQ(map::CursorCol, c.putX) << c.answers;
@@ -408,7 +409,7 @@ TEST_F(MapMakerTest, ResizeKeepsTheCellsInsideBothSizes) {
   auto r =
       Run(kSampleLoaded + "key R\nwait 300\ntype 5\nkey Enter\ntype 5\nkey Enter\nwait 300\ndump small\n");
   EXPECT_FALSE(ShowsTile(Pixels(r, "small"), 6, 6, 0));
-  EXPECT_TRUE(ShowsTile(Pixels(r, "small"), 4, 4, files::MapCell(5, 5)));
+  EXPECT_TRUE(ShowsTile(Pixels(r, "small"), 4, 4, map::MapCell(5, 5)));
 }
 
 TEST_F(MapMakerTest, AMapIsSavedAsTextAndLoadsBack) {
@@ -423,8 +424,8 @@ TEST_F(MapMakerTest, AMapIsSavedAsTextAndLoadsBack) {
 
   // Loaded back on a fresh visit: rows are mine.map, sample.map.
   auto back = Run(kAutoLoaded + "key L\nwait 300\n" + ChooseInBrowser(0) + "dump loaded\n");
-  EXPECT_EQ(files::Mapx, 2);
-  EXPECT_EQ(files::Mapy, 3);
+  EXPECT_EQ(map::Mapx, 2);
+  EXPECT_EQ(map::Mapy, 3);
   EXPECT_EQ(MapCells(), (std::vector<std::int16_t>{2, 0, 0, 0, 0, 2}));
   const Frame f = Pixels(back, "loaded");
   EXPECT_EQ(Centred(f, "MapFile: mine.map  Map Size: 2x3", 2, 1), "MapFile: mine.map  Map Size: 2x3");
@@ -475,9 +476,9 @@ TEST_F(MapMakerTest, BadMapFilesShowTheBoxAndLeaveTheMapAsItWas) {
     auto r = Run(kSampleLoaded + "dump before\nkey L\nwait 300\n" + ChooseInBrowser(1) +
                  "dump box\nkey x\nwait 300\n" + "dump after\n");
     EXPECT_EQ(Centred(Pixels(r, "box"), "-File Not Found", 73, 243, 1), "File Not Found") << c;
-    EXPECT_EQ(files::Mapx, 20) << c;
-    EXPECT_EQ(files::Mapy, 12) << c;
-    EXPECT_EQ(files::MapCell(1, 1), 9) << c;  // snow
+    EXPECT_EQ(map::Mapx, 20) << c;
+    EXPECT_EQ(map::Mapy, 12) << c;
+    EXPECT_EQ(map::MapCell(1, 1), 9) << c;  // snow
     EXPECT_EQ(Pixels(r, "after"), Pixels(r, "before")) << c;
   }
 }
@@ -518,7 +519,7 @@ TEST_F(MapMakerTest, SavesOnAFullDiskKeepTheOldFiles) {
           0, 8);
   EXPECT_EQ(At(Pixels(r, "settings"), 61, 68), 27);
   EXPECT_EQ(At(Pixels(r, "map"), 61, 68), 27);
-  EXPECT_EQ(files::MapCell(1, 1), 0);
+  EXPECT_EQ(map::MapCell(1, 1), 0);
   EXPECT_EQ(FileText(home_.dir() / "MapMaker.inf"), "!old");
   EXPECT_EQ(FileText(home_.dir() / "tiles" / "sample.map"), sample);
   EXPECT_EQ(names(home_.dir()), home);
@@ -532,13 +533,13 @@ TEST_F(MapMakerTest, NewMapAndThePreview) {
   const Frame p = Pixels(r, "preview");
   EXPECT_EQ(At(p, 135, 89), 27);  // the panel (135, 89)-(165, 111)
   EXPECT_EQ(At(p, 165, 111), 21);
-  const files::MapData sample = files::ParseMapFile(FileText(home_.dir() / "tiles" / "sample.map")).map;
+  const formats::MapData sample = formats::ParseMapFile(FileText(home_.dir() / "tiles" / "sample.map")).map;
   for (int x = 1; x <= 20; ++x)
     for (int y = 1; y <= 12; ++y)
       ASSERT_EQ(At(p, 140 + x, 94 + y), sample.cells[std::size_t((x - 1) * 12 + y - 1)]);
   EXPECT_EQ(Pixels(r, "after"), Pixels(r, "before"));
-  EXPECT_EQ(files::Mapx, 20);
-  EXPECT_EQ(files::Mapy, 12);
+  EXPECT_EQ(map::Mapx, 20);
+  EXPECT_EQ(map::Mapy, 12);
   EXPECT_EQ(MapCells(), std::vector<std::int16_t>(240, 0));
 
   // A map larger than the screen: its top-left 290 x 188 cells on a panel that fits.
@@ -580,18 +581,18 @@ TEST_F(MapMakerTest, EveryWayOutGoesBackToTheDesktopAndItsPalette) {
 }
 
 TEST(MapSettingsFile, TheLineReadsBackAsWritten) {
-  const map::TileSettings s{"C:/TILES", 16, "*.til"};
-  EXPECT_EQ(map::FormatSettings(s), "\"C:/TILES\",16,\"*.til\"\r\n");
-  EXPECT_EQ(map::FormatSettings(s).size(), 23u);
-  EXPECT_EQ(map::ParseSettings(map::FormatSettings(s)), s);
+  const formats::TileSettings s{"C:/TILES", 16, "*.til"};
+  EXPECT_EQ(formats::FormatSettings(s), "\"C:/TILES\",16,\"*.til\"\r\n");
+  EXPECT_EQ(formats::FormatSettings(s).size(), 23u);
+  EXPECT_EQ(formats::ParseSettings(formats::FormatSettings(s)), s);
   struct Case {
     std::string text;
-    std::optional<map::TileSettings> want;
+    std::optional<formats::TileSettings> want;
   } cases[] = {
-      {"\"tiles\",16,\"*.til\"", map::TileSettings{"tiles", 16, "*.til"}},
-      {"\"my tiles\" , 8 ,*.pic\nrest", map::TileSettings{"my tiles", 8, "*.pic"}},
-      {"\"t\",16.4,\"*.til\"\r\n", map::TileSettings{"t", 16, "*.til"}},
-      {"\"t\",60,\"*.a,b\"", map::TileSettings{"t", 60, "*.a,b"}},
+      {"\"tiles\",16,\"*.til\"", formats::TileSettings{"tiles", 16, "*.til"}},
+      {"\"my tiles\" , 8 ,*.pic\nrest", formats::TileSettings{"my tiles", 8, "*.pic"}},
+      {"\"t\",16.4,\"*.til\"\r\n", formats::TileSettings{"t", 16, "*.til"}},
+      {"\"t\",60,\"*.a,b\"", formats::TileSettings{"t", 60, "*.a,b"}},
       {"", std::nullopt},
       {"!\"tiles\",16,\"*.til\"", std::nullopt},
       {"\"tiles\"", std::nullopt},
@@ -604,7 +605,7 @@ TEST(MapSettingsFile, TheLineReadsBackAsWritten) {
       {"\"tiles\",61,\"*.til\"", std::nullopt},
       {"\"tiles\",1e999,\"*.til\"", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(map::ParseSettings(c.text), c.want) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(formats::ParseSettings(c.text), c.want) << c.text;
 }
 
 }  // namespace

@@ -1,19 +1,21 @@
 // mapfile_test.cpp -- the map file's writer and reader, and resizing the map array.
-#include "files/mapfile.h"
+#include "formats/mapfile.h"
 
 #include <gtest/gtest.h>
 
 #include <numeric>
 
+#include "map/mapdata.h"
+
 namespace tilka::test {
 namespace {
 
-using files::MapError;
+using formats::MapError;
 
 TEST(MapFile, StartMapWritesTheSizeLineThenOneCellALineColumnByColumn) {
   std::vector<std::int16_t> cells(240);
   std::iota(cells.begin(), cells.end(), std::int16_t(0));
-  const std::string text = files::FormatMapFile(20, 12, cells);
+  const std::string text = formats::FormatMapFile(20, 12, cells);
   EXPECT_EQ(text.substr(0, 20), " 20            12 \r\n");
   std::size_t lines = 0;
   for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
@@ -25,18 +27,18 @@ TEST(MapFile, StartMapWritesTheSizeLineThenOneCellALineColumnByColumn) {
 
 TEST(MapFile, NumbersKeepTheirSignAndBlanks) {
   const std::vector<std::int16_t> cells = {7, -3, -32768, 32767};
-  EXPECT_EQ(files::FormatMapFile(2, 2, cells), " 2             2 \r\n 7 \r\n-3 \r\n-32768 \r\n 32767 \r\n");
+  EXPECT_EQ(formats::FormatMapFile(2, 2, cells), " 2             2 \r\n 7 \r\n-3 \r\n-32768 \r\n 32767 \r\n");
   // A negative width takes the minus sign's place; the zone is still column 14.
-  EXPECT_EQ(files::FormatMapFile(-5, 3, {}), "-5             3 \r\n");
+  EXPECT_EQ(formats::FormatMapFile(-5, 3, {}), "-5             3 \r\n");
 }
 
 TEST(MapFile, ReadsAnyLayoutOfTheSameNumbers) {
   const std::vector<std::int16_t> cells = {1, 2, 3, -4, 5, 6};
-  const std::string written = files::FormatMapFile(2, 3, cells);
+  const std::string written = formats::FormatMapFile(2, 3, cells);
   for (const std::string& text :
        {written, std::string("2,3,1,2,3,-4,5,6"), std::string("2 3\n1\r2,\t3 -4\n\n5 6 99 junk"),
         std::string("2.0 3e0 1 2.5 3.4 -4 +5 6D0")}) {
-    const auto r = files::ParseMapFile(text);
+    const auto r = formats::ParseMapFile(text);
     ASSERT_EQ(r.error, MapError::None) << text;
     EXPECT_EQ(r.map.width, 2);
     EXPECT_EQ(r.map.height, 3);
@@ -45,7 +47,7 @@ TEST(MapFile, ReadsAnyLayoutOfTheSameNumbers) {
 }
 
 TEST(MapFile, RealValuesRoundHalvesToEven) {
-  const auto r = files::ParseMapFile("1 4 0.5 1.5 2.5 -2.5");
+  const auto r = formats::ParseMapFile("1 4 0.5 1.5 2.5 -2.5");
   ASSERT_EQ(r.error, MapError::None);
   EXPECT_EQ(r.map.cells, (std::vector<std::int16_t>{0, 2, 2, -2}));
 }
@@ -78,25 +80,25 @@ TEST(MapFile, BadFilesAreRefusedWithTheirReason) {
       {"1 1 --1", MapError::NotANumber},
   };
   for (const Case& c : cases) {
-    const auto r = files::ParseMapFile(c.text);
+    const auto r = formats::ParseMapFile(c.text);
     EXPECT_EQ(r.error, c.error) << '"' << c.text << '"';
     EXPECT_TRUE(r.map.cells.empty()) << c.text;
   }
 }
 
 TEST(MapFile, ADeclaredSizeTheTextCannotBackTakesNoRoomForIt) {
-  const auto r = files::ParseMapFile("999 999 5");
+  const auto r = formats::ParseMapFile("999 999 5");
   EXPECT_EQ(r.error, MapError::EndsEarly);
   EXPECT_LT(r.map.cells.capacity(), 100u);
 }
 
 TEST(MapFile, SavingAndLoadingTheLargestMapGivesItBack) {
-  files::MapData m;
-  m.width = files::kMapMaxSide;
-  m.height = files::kMapMaxSide;
+  formats::MapData m;
+  m.width = formats::kMapMaxSide;
+  m.height = formats::kMapMaxSide;
   m.cells.resize(std::size_t(m.width) * m.height);
   for (std::size_t i = 0; i < m.cells.size(); ++i) m.cells[i] = std::int16_t(int(i * 7919 % 65536) - 32768);
-  const auto r = files::ParseMapFile(files::FormatMapFile(m.width, m.height, m.cells));
+  const auto r = formats::ParseMapFile(formats::FormatMapFile(m.width, m.height, m.cells));
   ASSERT_EQ(r.error, MapError::None);
   EXPECT_EQ(r.map.width, m.width);
   EXPECT_EQ(r.map.height, m.height);
@@ -104,34 +106,34 @@ TEST(MapFile, SavingAndLoadingTheLargestMapGivesItBack) {
 }
 
 TEST(MapArray, ResizeKeepsTheCellsInsideBothSizes) {
-  files::SizeMap(20, 12);
+  map::SizeMap(20, 12);
   for (int x = 1; x <= 20; ++x)
-    for (int y = 1; y <= 12; ++y) files::SetMapCell(x, y, std::int16_t(x * 100 + y));
-  files::ResizeMap(5, 5);
-  EXPECT_EQ(files::MapBoundX, 5);
-  EXPECT_EQ(files::MapBoundY, 5);
-  EXPECT_EQ(files::MapCell(5, 5), 505);
-  EXPECT_EQ(files::MapCell(1, 1), 101);
-  EXPECT_EQ(files::MapCell(6, 1), 0);  // outside: 0, never a stray read
-  files::ResizeMap(25, 12);
-  EXPECT_EQ(files::MapCell(3, 4), 304);
-  EXPECT_EQ(files::MapCell(3, 6), 0);
-  EXPECT_EQ(files::MapCell(25, 12), 0);
-  files::SetMapCell(26, 1, 9);  // ignored
-  files::SetMapCell(0, 1, 9);
-  EXPECT_EQ(files::Map.size(), 300u);
+    for (int y = 1; y <= 12; ++y) map::SetMapCell(x, y, std::int16_t(x * 100 + y));
+  map::ResizeMap(5, 5);
+  EXPECT_EQ(map::MapBoundX, 5);
+  EXPECT_EQ(map::MapBoundY, 5);
+  EXPECT_EQ(map::MapCell(5, 5), 505);
+  EXPECT_EQ(map::MapCell(1, 1), 101);
+  EXPECT_EQ(map::MapCell(6, 1), 0);  // outside: 0, never a stray read
+  map::ResizeMap(25, 12);
+  EXPECT_EQ(map::MapCell(3, 4), 304);
+  EXPECT_EQ(map::MapCell(3, 6), 0);
+  EXPECT_EQ(map::MapCell(25, 12), 0);
+  map::SetMapCell(26, 1, 9);  // ignored
+  map::SetMapCell(0, 1, 9);
+  EXPECT_EQ(map::Map.size(), 300u);
 }
 
 TEST(MapArray, CurrentMapFollowsMapxAndMapyEvenWhenTheBoundsDiffer) {
-  files::SizeMap(2, 2);
-  files::SetMapCell(2, 2, 4);
-  files::Mapx = 3;
-  files::Mapy = 2;
-  const auto m = files::CurrentMap();
+  map::SizeMap(2, 2);
+  map::SetMapCell(2, 2, 4);
+  map::Mapx = 3;
+  map::Mapy = 2;
+  const auto m = map::CurrentMap();
   EXPECT_EQ(m.cells, (std::vector<std::int16_t>{0, 0, 0, 4, 0, 0}));
-  files::UseMap(m);
-  EXPECT_EQ(files::MapBoundX, 3);
-  EXPECT_EQ(files::MapCell(2, 2), 4);
+  map::UseMap(m);
+  EXPECT_EQ(map::MapBoundX, 3);
+  EXPECT_EQ(map::MapCell(2, 2), 4);
 }
 
 }  // namespace

@@ -1,19 +1,19 @@
 // palettebytes_test.cpp -- the palette file forms as bytes: telling them apart, reading
 // each over a base palette, and writing each so that it reads back the same.
-#include "files/palettebytes.h"
+#include "formats/palettebytes.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "files/picturebytes.h"
+#include "formats/picturebytes.h"
 
 namespace tilka::test {
 namespace {
 
-using files::PaletteColours;
-using files::PaletteError;
-using files::PaletteForm;
+using formats::PaletteColours;
+using formats::PaletteError;
+using formats::PaletteForm;
 
 PaletteColours Ramp() {
   PaletteColours p{};
@@ -29,30 +29,30 @@ TEST(PaletteBytes, EveryFormWrittenReadsBackTheSame) {
     PaletteForm form;
     std::size_t size;
   } cases[] = {
-      {files::FormatPaletteText(p), PaletteForm::Text, 0},
-      {files::FormatPaletteWords(p), PaletteForm::Words, 1536},
-      {files::FormatPalettePicture(p), PaletteForm::Picture, 1031},
+      {formats::FormatPaletteText(p), PaletteForm::Text, 0},
+      {formats::FormatPaletteWords(p), PaletteForm::Words, 1536},
+      {formats::FormatPalettePicture(p), PaletteForm::Picture, 1031},
   };
   for (const auto& c : cases) {
     if (c.size) {
       EXPECT_EQ(c.bytes.size(), c.size);
     }
-    const auto read = files::ParsePaletteFile(c.bytes, {});
+    const auto read = formats::ParsePaletteFile(c.bytes, {});
     EXPECT_EQ(read.form, c.form);
     EXPECT_EQ(read.error, PaletteError::None);
     EXPECT_EQ(read.lowestSet, 0);
     EXPECT_EQ(read.colours, p);
   }
-  const std::string text = files::FormatPaletteText(p);
+  const std::string text = formats::FormatPaletteText(p);
   EXPECT_EQ(text.substr(0, text.find("\r\n")), "63,57,0");  // colour 255 first
   EXPECT_EQ(text.substr(text.size() - 10), "\r\n0,0,63\r\n");
-  EXPECT_EQ(*files::PictureLength(files::FormatPalettePicture(p)), 1024u);
+  EXPECT_EQ(*formats::PictureLength(formats::FormatPalettePicture(p)), 1024u);
 }
 
 TEST(PaletteBytes, TextFormSetsColoursFrom255DownOverTheBase) {
   PaletteColours base{};
   base[0] = {9, 9, 9};
-  auto read = files::ParsePaletteFile("1,2,3\r\n10  20  30\n70,-4,2.5", base);
+  auto read = formats::ParsePaletteFile("1,2,3\r\n10  20  30\n70,-4,2.5", base);
   EXPECT_EQ(read.lowestSet, 253);
   EXPECT_EQ(read.colours[255], (std::array<std::uint8_t, 3>{1, 2, 3}));
   EXPECT_EQ(read.colours[254], (std::array<std::uint8_t, 3>{10, 20, 30}));
@@ -61,18 +61,18 @@ TEST(PaletteBytes, TextFormSetsColoursFrom255DownOverTheBase) {
 }
 
 TEST(PaletteBytes, WordsAreSignedAndClippedAndPictureKeepsLowSixBits) {
-  std::string words = files::FormatPaletteWords(Ramp());
+  std::string words = formats::FormatPaletteWords(Ramp());
   words[0] = char(0xFF);  // colour 0 red: -1
   words[1] = char(0xFF);
   words[2] = char(64);  // colour 0 green: 64
-  auto read = files::ParsePaletteFile(words, {});
+  auto read = formats::ParsePaletteFile(words, {});
   EXPECT_EQ(read.colours[0][0], 0);
   EXPECT_EQ(read.colours[0][1], 63);
 
   // 512 data bytes: colours 128..255 black; components keep their low 6 bits.
   std::string data(512, '\0');
   data[0] = char(64 + 5);
-  read = files::ParsePaletteFile(files::PictureFileBytes(data), Ramp());
+  read = formats::ParsePaletteFile(formats::PictureFileBytes(data), Ramp());
   EXPECT_EQ(read.colours[0][0], 5);
   EXPECT_EQ(read.colours[200], (std::array<std::uint8_t, 3>{0, 0, 0}));
 }
@@ -89,9 +89,9 @@ TEST(PaletteBytes, DamagedFilesAreRefusedWithWhatWasReadBefore) {
       {"1,2,3\r\nred,5,6\r\n", PaletteError::NotANumber, 255},
   };
   for (const auto& c : cases) {
-    const auto read = files::ParsePaletteFile(c.bytes, {});
+    const auto read = formats::ParsePaletteFile(c.bytes, {});
     EXPECT_EQ(read.error, c.error) << c.bytes;
-    EXPECT_NE(std::string(files::PaletteErrorText(c.error)), "");
+    EXPECT_NE(std::string(formats::PaletteErrorText(c.error)), "");
     if (c.error == PaletteError::EndsEarly || c.error == PaletteError::NotANumber) {
       EXPECT_EQ(read.lowestSet, c.lowestSet) << c.bytes;
     }
@@ -102,9 +102,9 @@ TEST(PaletteBytes, DamagedFilesAreRefusedWithWhatWasReadBefore) {
     std::string bytes(size, '\0');
     for (auto& b : bytes) b = char(random());
     bytes[0] = char(0xFD);
-    (void)files::ParsePaletteFile(bytes, {});
+    (void)formats::ParsePaletteFile(bytes, {});
     bytes[0] = '1';
-    (void)files::ParsePaletteFile(bytes, {});
+    (void)formats::ParsePaletteFile(bytes, {});
   }
 }
 

@@ -33,8 +33,9 @@ using replay::TempHome;
 // It counts its reads; as the headless clock advances 1 ms a read, the count is the
 // run's time in ms.
 struct FakeSuite {
-  int mouseEveryMs = 0;  // > 0: spends this long on clock reads before each mouse read
-  int keysEveryMs = 0;   // > 0: reads the keyboard only this often
+  int mouseEveryMs = 0;   // > 0: spends this long on clock reads before each mouse read
+  int keysEveryMs = 0;    // > 0: reads the keyboard only this often
+  bool readsKeys = true;  // false: reads only the mouse
 
   struct MouseSeen {
     std::int64_t at;
@@ -60,7 +61,7 @@ struct FakeSuite {
         ReadMouse();
         if (MouseButtons & 1) PutPixel(MouseX, MouseY, 15);
         if (MouseButtons & 2) PutPixel(MouseX, MouseY, 4);
-        if (now < nextKeysAt) continue;
+        if (!readsKeys || now < nextKeysAt) continue;
         nextKeysAt = now + keysEveryMs;
         const std::string k = ReadKey();
         ++now;
@@ -105,6 +106,9 @@ struct FakeSuite {
       PutPixel(3, 2, 5);
       PutPixel(319, 199, 6);
     }
+    if (k == "h") readsKeys = false;  // from now on the mouse only
+    if (k == "n")
+      for (;;) Delay(1000);  // from now on the clock only
     if (k == "w") {
       Delay(500);
       PutPixel(0, 0, 9);
@@ -181,6 +185,40 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusCase{"key f\nkey a", 4, "A file was not found.", ""},
                       StatusCase{"print early\nmove 5 200", 1, "line 2", ""},  // checked before the run
                       StatusCase{"shot no-such-dir/x.png", 1, "line 1", ""}));
+
+// A run that stops early says whether the suite ended or stalled, and what it was doing.
+TEST_F(ReplayTest, AStopSaysWhetherTheSuiteEndedOrStalled) {
+  struct Case {
+    const char* script;
+    int status;
+    const char* message;
+  } cases[] = {
+      {"key q\nprint late", 2, "script line 2 (print late) was not carried out: the suite ended"},
+      {"key h\nkey x\nprint late", 2,
+       "script line 3 (print late) was not carried out: the suite stalled: 1 key of script line 2 (key x) "
+       "left "
+       "unread while it reads only the mouse"},
+      {"key h\ntype abc\nprint late", 2,
+       "script line 3 (print late) was not carried out: the suite stalled: 1 key of script line 2 (type abc) "
+       "left unread while it reads only the mouse"},
+      {"key n\nmove 3 4", 2,
+       "script line 2 (move 3 4) was not carried out: the suite stalled: it no longer reads the mouse or the "
+       "keyboard"},
+      // Every line begun: done, as when the suite ends at the last line.
+      {"key h\nkey x", 0,
+       "the suite stalled after the last line: 1 key of script line 2 (key x) left unread while it reads "
+       "only "
+       "the mouse"},
+      {"key q", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    fake = FakeSuite{};
+    const ReplayResult r = Run(c.script);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.message, c.message);
+  }
+}
 
 class ReplayBadLineTest : public ReplayTest, public ::testing::WithParamInterface<const char*> {};
 

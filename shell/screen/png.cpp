@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "files/pngbytes.h"
+#include "formats/pngbytes.h"
 
 namespace tilka::screen::png {
 
@@ -11,9 +11,9 @@ std::vector<std::uint8_t> EncodeIndexed(std::span<const std::uint8_t> pixels, in
                                         const std::array<Rgb8, 256>& palette) {
   if (width <= 0 || height <= 0 || pixels.size() != std::size_t(width) * std::size_t(height))
     throw std::invalid_argument("image size does not match its pixels");
-  std::array<files::Rgb8, 256> plte{};
+  std::array<formats::Rgb8, 256> plte{};
   for (std::size_t i = 0; i < plte.size(); ++i) plte[i] = {palette[i].r, palette[i].g, palette[i].b};
-  const std::string bytes = files::EncodeIndexedPng(pixels, width, height, plte);
+  const std::string bytes = formats::EncodeIndexedPng(pixels, width, height, plte);
   if (bytes.empty()) throw std::runtime_error("libpng failed to write");
   return {bytes.begin(), bytes.end()};
 }

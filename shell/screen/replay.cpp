@@ -8,13 +8,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <random>
 #include <span>
 #include <sstream>
 #include <string_view>
 #include <system_error>
 
+#include "formats/safewrite.h"
 #include "shell/screen/backend.h"
 #include "shell/screen/png.h"
 #include "shell/startup.h"
@@ -29,8 +29,8 @@ constexpr std::int64_t kLineGapMs = 50;  // between two lines, and from a move t
 constexpr int kDefaultHoldMs = 200;
 // A click or drag goes on without the suite's sight of the pointer after this long.
 constexpr std::int64_t kPatienceMs = 1000;
-// No line could run for this long: the suite no longer waits for input, so the run
-// stops as if it had ended there.
+// No line could run for this long: the suite has stalled (it reads only the mouse while
+// keys wait, or reads no input at all), so the run stops as if it had ended there.
 constexpr std::int64_t kStallMs = 600'000;
 constexpr std::int64_t kMaxMs = 86'400'000;
 
@@ -274,6 +274,7 @@ class Engine {
     // last read: it has done all it does with the input so far. A screen that never
     // settles (an animation) is waited for only so long.
     const bool settled = !backend::TakeChanged() || now - doneAt_ >= kPatienceMs;
+    if (afterInputRead) inputReadAt_ = now;
     if (active_) {
       Advance(now);
       if (active_) {
@@ -314,6 +315,7 @@ class Engine {
         break;
       case Op::Key:
         backend::PushKey(line.keys[0]);
+        keyLine_ = next_ - 1;
         break;
       case Op::Shot:
       case Op::Dump:
@@ -336,6 +338,7 @@ class Engine {
         break;
       case Op::Type:
         backend::PushKey(line.keys[0]);
+        keyLine_ = next_ - 1;
         typed_ = 1;
         active_ = typed_ < line.keys.size();
         break;
@@ -436,19 +439,32 @@ class Engine {
     std::vector<std::uint8_t> bytes = line.op == Op::Shot ? ShotBytes() : DumpBytes();
     if (options_.writeFiles) {
       const fs::path path = fs::path(line.text).is_absolute() ? fs::path(line.text) : home_ / line.text;
-      std::ofstream out(path, std::ios::binary | std::ios::trunc);
-      out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-      out.close();
-      if (!out) throw RunStop{kBadScript, Describe(line) + ": cannot write " + path.string()};
+      std::error_code why;
+      if (!formats::WriteFileReplacing(
+              path.string(), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+              &why))
+        throw RunStop{kBadScript, Describe(line) + ": cannot write " + path.string() + ": " +
+                                      formats::WriteFailureText(why)};
     }
     (line.op == Op::Shot ? result_.shots : result_.dumps)[line.text] = std::move(bytes);
   }
 
+  // A run that cannot go on stops; its message says what the suite was doing. The
+  // status is that of a suite that ended there (every line begun: done).
   void CheckStall(std::int64_t now) {
-    if (now - std::max(doneAt_, progressAt_) <= kStallMs) return;
-    if (AllBegun()) throw RunStop{kDone, ""};
-    throw RunStop{kEndedEarly,
-                  Describe(FirstNotBegun()) + " was not carried out: the suite stopped waiting for input"};
+    const std::int64_t since = std::max(doneAt_, progressAt_);
+    if (now - since <= kStallMs) return;
+    std::string why;
+    const int waiting = backend::KeysWaiting();
+    if (now - inputReadAt_ > kPatienceMs)
+      why = "it no longer reads the mouse or the keyboard";
+    else if (waiting > 0)
+      why = std::to_string(waiting) + (waiting == 1 ? " key" : " keys") + " of " +
+            Describe(lines_[keyLine_]) + " left unread while it reads only the mouse";
+    else
+      why = "it stopped waiting for input";
+    if (AllBegun()) throw RunStop{kDone, "the suite stalled after the last line: " + why};
+    throw RunStop{kEndedEarly, Describe(FirstNotBegun()) + " was not carried out: the suite stalled: " + why};
   }
 
   const std::vector<Line>& lines_;
@@ -463,8 +479,10 @@ class Engine {
   std::int64_t holdMs_ = kDefaultHoldMs;
   int buttons_ = 0;
   Phase phase_ = Phase::Moved;
-  int stepX_ = 0, stepY_ = 0;  // a drag's pointer, in screen pixels
-  std::size_t typed_ = 0;      // keys of a type line given so far
+  int stepX_ = 0, stepY_ = 0;     // a drag's pointer, in screen pixels
+  std::size_t typed_ = 0;         // keys of a type line given so far
+  std::size_t keyLine_ = 0;       // the last line that gave a key
+  std::int64_t inputReadAt_ = 0;  // the suite's last read of the mouse or the keyboard
 };
 
 // Restores the current directory and detaches the script from the backend, however

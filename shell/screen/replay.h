@@ -23,8 +23,10 @@ constexpr int kFatal = 4;       // the suite ended on its fatal "file not found"
 
 struct ReplayResult {
   int status = kDone;
-  std::string output;   // what the print lines wrote, each with "\n"
-  std::string message;  // why the run did not finish (status 1 and 2), or the fatal text (4)
+  std::string output;  // what the print lines wrote, each with "\n"
+  // Why the run did not finish (status 1 and 2: for 2, whether the suite ended or
+  // stalled), or the fatal text (4); with status 0, a stall after the last line.
+  std::string message;
   std::array<std::uint8_t, kPixels> screen{};              // the display when the run stopped
   std::array<Rgb, 256> dac{};                              // the DAC when the run stopped
   std::map<std::string, std::vector<std::uint8_t>> dumps;  // dump lines' bytes, by name as written

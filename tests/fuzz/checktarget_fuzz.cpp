@@ -1,5 +1,6 @@
 // checktarget_fuzz.cpp -- any bytes as the code generator's target: the check for a
-// binary source and the text each kind appends after the old bytes.
+// binary source and the text each kind appends after the old bytes. Replaying the corpus
+// also checks each input as a target file, as the code generator does.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,8 +10,27 @@
 #include "codeadd/templates.h"
 #include "tests/fuzz/fuzz_input.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace tilka;
+namespace {
+
+using namespace tilka;
+
+void BytesIn(std::string_view old) {
+  const bool binary = !old.empty() && std::uint8_t(old[0]) == codeadd::kBinaryMark;
+  fuzz::Check(codeadd::IsBinarySource(old) == binary, "only a first byte of 252 is the binary form");
+  for (const char* kind : {"Sprite", "Font", "Map", "Pal", "Fade"}) {
+    const codeadd::CodeTemplate* code = codeadd::TemplateFor(kind);
+    const auto whole = codeadd::SourceWithCode(old, *code);
+    fuzz::Check(whole.has_value() != binary, "binary sources get no code");
+    if (!whole) continue;
+    fuzz::Check(std::string_view(*whole).substr(0, old.size()) == old, "the old bytes come first, unchanged");
+    const std::string_view tail =
+        std::string_view(*whole).substr(whole->size() - code->lines.back().size() - 2);
+    fuzz::Check(tail.substr(0, tail.size() - 2) == code->lines.back() && tail.ends_with("\r\n"),
+                "the code ends with its last line and a line end");
+  }
+}
+
+void ThroughTheCheck(const std::uint8_t* data, std::size_t size) {
   fuzz::FreshSuite();
   const std::string old(reinterpret_cast<const char*>(data), size);
   std::string bytes = "untouched";
@@ -18,16 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool binary = size > 0 && data[0] == codeadd::kBinaryMark;
   fuzz::Check(result == (binary ? 1 : 0), "only a first byte of 252 refuses the target");
   fuzz::Check(binary ? bytes == "untouched" : bytes == old, "a text target is read as it stands");
-  for (const char* kind : {"Sprite", "Font", "Map", "Pal", "Fade"}) {
-    const codeadd::CodeTemplate* code = codeadd::TemplateFor(kind);
-    const auto whole = codeadd::SourceWithCode(old, *code);
-    fuzz::Check(whole.has_value() != binary, "binary sources get no code");
-    if (!whole) continue;
-    fuzz::Check(std::string_view(*whole).substr(0, size) == old, "the old bytes come first, unchanged");
-    const std::string_view tail =
-        std::string_view(*whole).substr(whole->size() - code->lines.back().size() - 2);
-    fuzz::Check(tail.substr(0, tail.size() - 2) == code->lines.back() && tail.ends_with("\r\n"),
-                "the code ends with its last line and a line end");
-  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  BytesIn(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (fuzz::ThroughFiles()) ThroughTheCheck(data, size);
   return 0;
 }

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "files/tilefile.h"
+#include "formats/tilefile.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tools/convert/convert.h"
 
@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const convert::Written& w : result.files) {
       fuzz::Check(!w.bytes.empty(), "every output holds bytes");
       if (pair.to == Kind::Tile)
-        fuzz::Check(files::ReadPictureImage(w.bytes).error == files::TileError::None, "tile files read back");
+        fuzz::Check(formats::ReadPictureImage(w.bytes).error == formats::TileError::None,
+                    "tile files read back");
     }
   } catch (const convert::Refusal&) {
   }

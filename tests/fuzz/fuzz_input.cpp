@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "shell/menus.h"
 #include "shell/messages.h"
@@ -41,7 +42,11 @@ Scratch& TheScratch() {
   return scratch;
 }
 
+bool throughFiles = false;
+
 }  // namespace
+
+bool ThroughFiles() { return throughFiles; }
 
 const std::string& InputFile(const std::uint8_t* data, std::size_t size) {
   const Scratch& s = TheScratch();
@@ -67,3 +72,11 @@ void Check(bool holds, const char* what) {
 }
 
 }  // namespace tilka::fuzz
+
+// Called once before the first input, by libFuzzer (which leaves arguments that begin
+// with "--" to the target) and by the corpus driver.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  for (int i = 1; i < *argc; ++i)
+    if (std::string_view((*argv)[i]) == "--through-files") tilka::fuzz::throughFiles = true;
+  return 0;
+}

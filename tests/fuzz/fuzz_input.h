@@ -8,6 +8,11 @@
 
 namespace tilka::fuzz {
 
+// True when a corpus is being replayed (the tests give "--through-files"): the targets
+// then also take each input through the suite's own loader, from a file on disk and with
+// the error box, which is too slow to fuzz; fuzzing runs the bytes-in readers alone.
+bool ThroughFiles();
+
 // Writes the input bytes to this process's scratch file and returns its name.
 const std::string& InputFile(const std::uint8_t* data, std::size_t size);
 

@@ -2,7 +2,7 @@
 // first byte chooses), read by the converter into the suite's map.
 #include <cstdint>
 
-#include "files/mapfile.h"
+#include "formats/mapfile.h"
 #include "tests/fuzz/convert_input.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tools/convert/maps.h"
@@ -13,9 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const convert::Kind kind = data[0] % 2 ? convert::Kind::Csv : convert::Kind::Tmx;
   const std::string bytes = fuzz::Bytes(data + 1, size - 1);
   fuzz::ReadOrRefuse([&] {
-    const files::MapData map = convert::ReadMap("in", bytes, kind);
-    fuzz::Check(map.width >= 1 && map.width <= files::kMapMaxSide && map.height >= 1 &&
-                    map.height <= files::kMapMaxSide &&
+    const formats::MapData map = convert::ReadMap("in", bytes, kind);
+    fuzz::Check(map.width >= 1 && map.width <= formats::kMapMaxSide && map.height >= 1 &&
+                    map.height <= formats::kMapMaxSide &&
                     map.cells.size() == std::size_t(map.width) * std::size_t(map.height),
                 "a map read has the map's sizes and every cell");
   });

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   constexpr convert::Kind kKinds[] = {convert::Kind::Gpl, convert::Kind::Jasc, convert::Kind::Hex};
   const convert::Kind kind = kKinds[data[0] % 3];
   const std::string bytes = fuzz::Bytes(data + 1, size - 1);
-  files::PaletteColours base{};
+  formats::PaletteColours base{};
   convert::Result result;
   fuzz::ReadOrRefuse([&] {
     const auto colours = convert::ReadPalette("in", bytes, kind, base, result);

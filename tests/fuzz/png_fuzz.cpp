@@ -2,7 +2,7 @@
 // converter as a tile, a palette swatch and a font sheet.
 #include <cstdint>
 
-#include "files/pngbytes.h"
+#include "formats/pngbytes.h"
 #include "tests/fuzz/convert_input.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tools/convert/fonts.h"
@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace tilka;
   const std::string bytes = fuzz::Bytes(data, size);
   constexpr std::size_t kLimit = 256 * 256;
-  const auto png = files::DecodePng(bytes, kLimit);
-  if (png.error == files::PngError::None) {
+  const auto png = formats::DecodePng(bytes, kLimit);
+  if (png.error == formats::PngError::None) {
     const auto& p = png.picture;
     const std::size_t count = std::size_t(p.width) * std::size_t(p.height);
     fuzz::Check(p.width > 0 && p.height > 0 && count <= kLimit, "a decoded PNG is within the limit");
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::Check(image.pixels.size() == std::size_t(image.width) * std::size_t(image.height),
                   "a tile from a PNG has every pixel");
   });
-  files::PaletteColours base{};
+  formats::PaletteColours base{};
   fuzz::ReadOrRefuse([&] { convert::ReadPalette("in.png", bytes, convert::Kind::Png, base, result); });
   fuzz::ReadOrRefuse([&] { convert::ReadFont("in.png", bytes, convert::Kind::Png, result); });
   return 0;

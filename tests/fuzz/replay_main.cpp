@@ -1,13 +1,16 @@
 // replay_main.cpp -- runs a fuzz target over its corpus without libFuzzer: every file
-// named, and every file of every directory named, once. Exit status 0 when none crashed.
+// named, and every file of every directory named, once. Arguments that begin with "--"
+// are the target's own. Exit status 0 when none crashed.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
@@ -22,8 +25,10 @@ void RunOne(const std::filesystem::path& file) {
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
+  LLVMFuzzerInitialize(&argc, &argv);
   int inputs = 0;
   for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]).starts_with("--")) continue;
     const fs::path arg(argv[i]);
     if (fs::is_directory(arg)) {
       std::vector<fs::path> files;

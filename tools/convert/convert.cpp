@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <ostream>
 
-#include "files/safewrite.h"
-#include "files/textnumbers.h"
+#include "formats/safewrite.h"
+#include "formats/textnumbers.h"
 #include "tools/convert/fonts.h"
 #include "tools/convert/maps.h"
 #include "tools/convert/palettes.h"
@@ -186,7 +186,7 @@ void Refuse(const std::string& file, const std::string& what) { throw Refusal(fi
 std::string ReadInput(const std::string& fileName) {
   std::error_code ec;
   if (std::filesystem::is_directory(fileName, ec)) Refuse(fileName, "is a directory");
-  auto bytes = files::ReadWholeFile(fileName);
+  auto bytes = formats::ReadWholeFile(fileName);
   if (!bytes) Refuse(fileName, "cannot be read (missing or not allowed)");
   return std::move(*bytes);
 }
@@ -201,13 +201,13 @@ std::uint8_t SixBit(std::uint8_t eight) {
                                                                                                      : low);
 }
 
-files::PaletteColours DrawingPalette(const Options& options) {
-  if (options.palette.empty()) return files::kSuitePalette;
+formats::PaletteColours DrawingPalette(const Options& options) {
+  if (options.palette.empty()) return formats::kSuitePalette;
   const std::string bytes = ReadInput(options.palette);
   Kind kind = InputKind(options.palette, bytes);
   if (FamilyOf(kind) != Family::Palettes && kind != Kind::Png) kind = Kind::Palette;
   Result ignored;
-  return ReadPalette(options.palette, bytes, kind, files::kSuitePalette, ignored);
+  return ReadPalette(options.palette, bytes, kind, formats::kSuitePalette, ignored);
 }
 
 Result Convert(const std::string& inName, const std::string& in, Kind from, const std::string& outName,
@@ -225,7 +225,7 @@ Result Convert(const std::string& inName, const std::string& in, Kind from, cons
       WriteTiles(ReadTiles(inName, in, from, to, options, result), outName, to, options, result);
       break;
     case Family::Palettes:
-      WritePalette(ReadPalette(inName, in, from, files::kSuitePalette, result), outName, to, result);
+      WritePalette(ReadPalette(inName, in, from, formats::kSuitePalette, result), outName, to, result);
       break;
     case Family::Maps:
       if (from == Kind::Png || to == Kind::Png) Refuse(inName, "a map has no PNG form; convert it to TMX");
@@ -285,10 +285,12 @@ int RunConvert(std::span<const std::string> args, std::ostream& out, std::ostrea
     const Result result = Convert(names[0], in, from, names[1], to, options);
     for (const Written& w : result.files)
       if (w.bytes.empty()) Refuse(w.name, "could not be encoded");
-    std::vector<files::FileBytes> outputs;
+    std::vector<formats::FileBytes> outputs;
     for (const Written& w : result.files) outputs.push_back({w.name, w.bytes});
-    const std::size_t written = files::WriteFilesReplacing(outputs);
-    if (written < outputs.size()) Refuse(outputs[written].name, "cannot be written");
+    std::error_code why;
+    const std::size_t written = formats::WriteFilesReplacing(outputs, &why);
+    if (written < outputs.size())
+      Refuse(outputs[written].name, "cannot be written: " + formats::WriteFailureText(why));
     for (const std::string& note : result.notes) err << kProgram << ": note: " << note << "\n";
   } catch (const Refusal& refusal) {
     err << kProgram << ": " << refusal.file() << ": " << refusal.what() << "\n";

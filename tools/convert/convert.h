@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "files/palettebytes.h"
+#include "formats/palettebytes.h"
 
 namespace tilka::convert {
 
@@ -73,7 +73,7 @@ std::uint8_t SixBit(std::uint8_t eight);
 
 // The colours through which tiles are drawn: the --palette file in any palette kind, or
 // the suite's own palette.
-files::PaletteColours DrawingPalette(const Options& options);
+formats::PaletteColours DrawingPalette(const Options& options);
 
 // Converts the bytes of `in` (named inName) of kind `from` into files of kind `to` named
 // after outName; throws Refusal.

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "files/pngbytes.h"
+#include "formats/pngbytes.h"
 #include "tools/convert/tiles.h"
 
 namespace tilka::convert {
@@ -148,7 +148,7 @@ FontBytes ReadBdf(const std::string& name, const std::string& text, Result& resu
 }
 
 FontBytes ReadSheet(const std::string& name, const std::string& bytes) {
-  const files::PngPicture png = DecodeOrRefuse(name, bytes, std::size_t(1) << 20);
+  const formats::PngPicture png = DecodeOrRefuse(name, bytes, std::size_t(1) << 20);
   if (png.width != kSheetColumns * kCell || png.height != kSheetRows * kCell)
     Refuse(name, "a font sheet is 128x48 (16x6 glyphs of 8x8), not " + std::to_string(png.width) + "x" +
                      std::to_string(png.height));
@@ -208,7 +208,7 @@ void WriteFont(const FontBytes& font, const std::string& outName, Kind to, Resul
     bdf << "ENDFONT\n";
     out = bdf.str();
   } else if (to == Kind::Png) {
-    files::TileImage sheet{.width = kSheetColumns * kCell, .height = kSheetRows * kCell, .pixels = {}};
+    formats::TileImage sheet{.width = kSheetColumns * kCell, .height = kSheetRows * kCell, .pixels = {}};
     sheet.pixels.assign(std::size_t(sheet.width * sheet.height), 0);
     for (int code = kFontFirst; code <= kFontLast; ++code)
       for (int r = 0; r < 8; ++r)
@@ -218,8 +218,8 @@ void WriteFont(const FontBytes& font, const std::string& outName, Kind to, Resul
             const int y = (code - kFontFirst) / kSheetColumns * kCell + r;
             sheet.pixels[std::size_t(y * sheet.width + x)] = 1;
           }
-    const std::vector<files::Rgb8> inkOnPaper = {{0, 0, 0}, {255, 255, 255}};
-    out = files::EncodeIndexedPng(sheet.pixels, sheet.width, sheet.height, inkOnPaper);
+    const std::vector<formats::Rgb8> inkOnPaper = {{0, 0, 0}, {255, 255, 255}};
+    out = formats::EncodeIndexedPng(sheet.pixels, sheet.width, sheet.height, inkOnPaper);
   } else {
     out.assign(font.begin(), font.end());
   }

@@ -8,9 +8,9 @@
 #include <charconv>
 #include <filesystem>
 
-#include "browser/listing.h"
-#include "files/textnumbers.h"
-#include "map/settingsfile.h"
+#include "formats/listing.h"
+#include "formats/settingsfile.h"
+#include "formats/textnumbers.h"
 #include "tools/convert/tiles.h"
 
 namespace tilka::convert {
@@ -18,20 +18,20 @@ namespace tilka::convert {
 namespace {
 
 namespace fs = std::filesystem;
-using files::MapData;
+using formats::MapData;
 
 constexpr int kTilesetColumns = 16;
 constexpr int kMaxTileNumber = 32767;
 
-const char* MapErrorText(files::MapError error) {
+const char* MapErrorText(formats::MapError error) {
   switch (error) {
-    case files::MapError::None:
+    case formats::MapError::None:
       return "";
-    case files::MapError::EndsEarly:
+    case formats::MapError::EndsEarly:
       return "ends before the cells its size asks for";
-    case files::MapError::NotANumber:
+    case formats::MapError::NotANumber:
       return "a field is not a number within 16 bits";
-    case files::MapError::BadSize:
+    case formats::MapError::BadSize:
       return "a width or height outside 1..999";
   }
   return "";
@@ -40,7 +40,7 @@ const char* MapErrorText(files::MapError error) {
 std::string Size(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
 
 void CheckSize(const std::string& name, long w, long h) {
-  if (w < 1 || h < 1 || w > files::kMapMaxSide || h > files::kMapMaxSide)
+  if (w < 1 || h < 1 || w > formats::kMapMaxSide || h > formats::kMapMaxSide)
     Refuse(name, "a map of " + std::to_string(w) + "x" + std::to_string(h) +
                      " is outside the sizes 1x1 to 999x999");
 }
@@ -97,7 +97,7 @@ MapData ReadCsv(const std::string& name, std::string_view text) {
       Refuse(name, "row " + std::to_string(r + 1) + " holds " + std::to_string(row.size()) +
                        " cells, row 1 " + std::to_string(cells[0].size()));
     cells.push_back(std::move(row));
-    if (cells.size() > std::size_t(files::kMapMaxSide)) break;
+    if (cells.size() > std::size_t(formats::kMapMaxSide)) break;
   }
   CheckSize(name, long(cells[0].size()), long(rows.size()));
   MapData map{.width = std::int16_t(cells[0].size()), .height = std::int16_t(cells.size()), .cells = {}};
@@ -281,8 +281,8 @@ void WriteTmx(const MapData& map, const std::string& outName, const Options& opt
   const fs::path path(outName);
   const std::string imageName = path.stem().string() + "-tiles.png";
   const int columns = std::min<int>(kTilesetColumns, int(set.tiles.size()));
-  const files::TileImage image = Grid(set.tiles, columns);
-  const files::PaletteColours palette = DrawingPalette(options);
+  const formats::TileImage image = Grid(set.tiles, columns);
+  const formats::PaletteColours palette = DrawingPalette(options);
   const std::string side = std::to_string(set.side);
   const std::string w = std::to_string(map.width), h = std::to_string(map.height);
   const std::string stem = XmlEscaped(path.stem().string());
@@ -314,7 +314,7 @@ void WriteTmx(const MapData& map, const std::string& outName, const Options& opt
 
   result.files.push_back(
       {(path.parent_path() / imageName).string(),
-       files::EncodeIndexedPng(image.pixels, image.width, image.height, EightBitPalette(palette))});
+       formats::EncodeIndexedPng(image.pixels, image.width, image.height, EightBitPalette(palette))});
   result.files.push_back({outName, std::move(tmx)});
 }
 
@@ -324,15 +324,15 @@ MapTiles ReadMapTiles(const std::string& settingsName) {
   const std::string bytes = ReadInput(settingsName);
   if (!bytes.empty() && bytes.front() == '!')
     Refuse(settingsName, "holds no settings (it begins with \"!\")");
-  const auto settings = map::ParseSettings(bytes);
+  const auto settings = formats::ParseSettings(bytes);
   if (!settings)
     Refuse(settingsName, "not a line of a quoted tile directory, a tile size of 1.." +
-                             std::to_string(map::kMapTileMaxSide) + " and a quoted pattern");
+                             std::to_string(formats::kMapTileMaxSide) + " and a quoted pattern");
   const int side = settings->tileSize;
   fs::path dir(settings->tileDir);
   if (dir.is_relative()) dir = fs::path(settingsName).parent_path() / dir;
-  const browser::Listing listing =
-      browser::ScanDirectory(dir.empty() ? fs::path(".") : dir, settings->pattern);
+  const formats::Listing listing =
+      formats::ScanDirectory(dir.empty() ? fs::path(".") : dir, settings->pattern);
   if (listing.error)
     Refuse(settingsName,
            "its tile directory \"" + settings->tileDir + "\" cannot be read: " + listing.error.message());
@@ -340,14 +340,14 @@ MapTiles ReadMapTiles(const std::string& settingsName) {
   for (const std::string& file : listing.files) {
     if (set.tiles.size() >= std::size_t(kMaxTileNumber)) break;
     if (Upper(file) == "BGTILE.TIL") continue;  // the suite's wallpaper tile
-    const auto tileBytes = files::ReadWholeFile((dir / file).string());
+    const auto tileBytes = formats::ReadWholeFile((dir / file).string());
     if (!tileBytes) continue;
-    if (auto tile = files::ReadMapTile(*tileBytes, side)) set.tiles.push_back(std::move(*tile));
+    if (auto tile = formats::ReadMapTile(*tileBytes, side)) set.tiles.push_back(std::move(*tile));
   }
   return set;
 }
 
-files::MapData ReadMap(const std::string& name, const std::string& bytes, Kind from) {
+formats::MapData ReadMap(const std::string& name, const std::string& bytes, Kind from) {
   switch (from) {
     case Kind::Tmx:
       return ReadTmx(name, bytes);
@@ -356,12 +356,12 @@ files::MapData ReadMap(const std::string& name, const std::string& bytes, Kind f
     default:
       break;
   }
-  auto r = files::ParseMapFile(bytes);
-  if (r.error != files::MapError::None) Refuse(name, MapErrorText(r.error));
+  auto r = formats::ParseMapFile(bytes);
+  if (r.error != formats::MapError::None) Refuse(name, MapErrorText(r.error));
   return std::move(r.map);
 }
 
-void WriteMap(const files::MapData& map, const std::string& outName, Kind to, const Options& options,
+void WriteMap(const formats::MapData& map, const std::string& outName, Kind to, const Options& options,
               Result& result) {
   switch (to) {
     case Kind::Tmx:
@@ -381,7 +381,7 @@ void WriteMap(const files::MapData& map, const std::string& outName, Kind to, co
       return;
     }
     default:
-      result.files.push_back({outName, files::FormatMapFile(map.width, map.height, map.cells)});
+      result.files.push_back({outName, formats::FormatMapFile(map.width, map.height, map.cells)});
   }
 }
 

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "files/mapfile.h"
-#include "files/tilefile.h"
+#include "formats/mapfile.h"
+#include "formats/tilefile.h"
 #include "tools/convert/convert.h"
 
 namespace tilka::convert {
 
-files::MapData ReadMap(const std::string& name, const std::string& bytes, Kind from);
+formats::MapData ReadMap(const std::string& name, const std::string& bytes, Kind from);
 // Writes a map as kind Map, Csv or Tmx; a TMX file comes with its tileset image, made
 // from the tiles of the --settings file.
-void WriteMap(const files::MapData& map, const std::string& outName, Kind to, const Options& options,
+void WriteMap(const formats::MapData& map, const std::string& outName, Kind to, const Options& options,
               Result& result);
 
 // Tiles 1, 2, ... of the map editor for a settings file: the tile directory's files that
@@ -23,7 +23,7 @@ void WriteMap(const files::MapData& map, const std::string& outName, Kind to, co
 // own directory when it is relative.
 struct MapTiles {
   int side = 0;
-  std::vector<files::TileImage> tiles;
+  std::vector<formats::TileImage> tiles;
 };
 MapTiles ReadMapTiles(const std::string& settingsName);
 

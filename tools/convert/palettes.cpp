@@ -13,7 +13,7 @@ namespace tilka::convert {
 
 namespace {
 
-using Colour8 = files::Rgb8;
+using Colour8 = formats::Rgb8;
 
 constexpr int kSwatchCell = 8;  // each colour a square of 8 x 8 pixels, 16 to a row
 
@@ -52,12 +52,12 @@ bool ThreeNumbers(std::string_view line, Colour8& rgb) {
   Refuse(name, "line " + std::to_string(line + 1) + ": " + what);
 }
 
-files::PaletteColours SixBitColours(const std::string& name, const std::vector<Colour8>& colours,
-                                    Result& result) {
+formats::PaletteColours SixBitColours(const std::string& name, const std::vector<Colour8>& colours,
+                                      Result& result) {
   if (colours.empty()) Refuse(name, "holds no colours");
   if (colours.size() > 256)
     Refuse(name, "holds " + std::to_string(colours.size()) + " colours, more than 256");
-  files::PaletteColours out{};
+  formats::PaletteColours out{};
   for (std::size_t i = 0; i < colours.size(); ++i)
     for (std::size_t k = 0; k < 3; ++k) out[i][k] = SixBit(colours[i][k]);
   if (colours.size() < 256)
@@ -116,7 +116,7 @@ std::vector<Colour8> ReadHex(const std::string& name, const std::vector<std::str
 }
 
 std::vector<Colour8> ReadSwatch(const std::string& name, const std::string& bytes) {
-  const files::PngPicture png = DecodeOrRefuse(name, bytes, std::size_t(1) << 24);
+  const formats::PngPicture png = DecodeOrRefuse(name, bytes, std::size_t(1) << 24);
   if (png.indexed) {
     if (png.palette.size() != 256)
       Refuse(name, "an indexed PNG of " + std::to_string(png.palette.size()) + " colours (bit depth " +
@@ -138,14 +138,14 @@ std::vector<Colour8> ReadSwatch(const std::string& name, const std::string& byte
 
 }  // namespace
 
-files::PaletteColours ReadPalette(const std::string& name, const std::string& bytes, Kind from,
-                                  const files::PaletteColours& base, Result& result) {
+formats::PaletteColours ReadPalette(const std::string& name, const std::string& bytes, Kind from,
+                                    const formats::PaletteColours& base, Result& result) {
   switch (from) {
     case Kind::Palette:
     case Kind::PalWords:
     case Kind::PalPicture: {
-      const auto r = files::ParsePaletteFile(bytes, base);
-      if (r.error != files::PaletteError::None) Refuse(name, files::PaletteErrorText(r.error));
+      const auto r = formats::ParsePaletteFile(bytes, base);
+      if (r.error != formats::PaletteError::None) Refuse(name, formats::PaletteErrorText(r.error));
       if (r.lowestSet > 0)
         result.notes.push_back(name + ": sets colours " + std::to_string(r.lowestSet) +
                                "..255 only; the others are the suite's own");
@@ -164,19 +164,20 @@ files::PaletteColours ReadPalette(const std::string& name, const std::string& by
   }
 }
 
-void WritePalette(const files::PaletteColours& colours, const std::string& outName, Kind to, Result& result) {
+void WritePalette(const formats::PaletteColours& colours, const std::string& outName, Kind to,
+                  Result& result) {
   const auto eight = EightBitPalette(colours);
   std::ostringstream out;
   char line[64];
   switch (to) {
     case Kind::Palette:
-      out << files::FormatPaletteText(colours);
+      out << formats::FormatPaletteText(colours);
       break;
     case Kind::PalWords:
-      out << files::FormatPaletteWords(colours);
+      out << formats::FormatPaletteWords(colours);
       break;
     case Kind::PalPicture:
-      out << files::FormatPalettePicture(colours);
+      out << formats::FormatPalettePicture(colours);
       break;
     case Kind::Gpl:
       out << "GIMP Palette\nName: " << std::filesystem::path(outName).stem().string() << "\nColumns: 16\n#\n";
@@ -197,13 +198,13 @@ void WritePalette(const files::PaletteColours& colours, const std::string& outNa
       }
       break;
     case Kind::Png: {
-      std::vector<files::TileImage> cells;
+      std::vector<formats::TileImage> cells;
       for (int i = 0; i < 256; ++i)
         cells.push_back({.width = kSwatchCell,
                          .height = kSwatchCell,
                          .pixels = std::vector<std::uint8_t>(kSwatchCell * kSwatchCell, std::uint8_t(i))});
-      const files::TileImage swatch = Grid(cells, 16);
-      out << files::EncodeIndexedPng(swatch.pixels, swatch.width, swatch.height, eight);
+      const formats::TileImage swatch = Grid(cells, 16);
+      out << formats::EncodeIndexedPng(swatch.pixels, swatch.width, swatch.height, eight);
       break;
     }
     default:

@@ -5,16 +5,16 @@
 #include <filesystem>
 #include <unordered_map>
 
-#include "files/picturebytes.h"
+#include "formats/picturebytes.h"
 
 namespace tilka::convert {
 
 namespace {
 
-using files::TileError;
-using files::TileImage;
+using formats::TileError;
+using formats::TileImage;
 
-constexpr int kSheetImages = files::kSheetLast + 1;
+constexpr int kSheetImages = formats::kSheetLast + 1;
 constexpr int kSheetColumns = 10;
 constexpr int kSheetRows = kSheetImages / kSheetColumns;
 // The largest PNG grid taken, in pixels.
@@ -23,38 +23,38 @@ constexpr std::size_t kGridMaxPixels = std::size_t(1) << 24;
 std::string Size(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
 
 [[noreturn]] void RefuseTile(const std::string& name, TileError error) {
-  Refuse(name, files::TileErrorText(error));
+  Refuse(name, formats::TileErrorText(error));
 }
 
 TileImage ReadOneTile(const std::string& name, const std::string& bytes) {
-  switch (files::DetectTileForm(bytes)) {
-    case files::TileForm::Picture: {
-      auto r = files::ReadPictureImage(bytes);
+  switch (formats::DetectTileForm(bytes)) {
+    case formats::TileForm::Picture: {
+      auto r = formats::ReadPictureImage(bytes);
       if (r.error != TileError::None) RefuseTile(name, r.error);
       return r.image;
     }
-    case files::TileForm::NumberDump: {
-      auto dump = files::ReadNumberDump(bytes);
+    case formats::TileForm::NumberDump: {
+      auto dump = formats::ReadNumberDump(bytes);
       if (dump.error != TileError::None) RefuseTile(name, dump.error);
-      auto r = files::BlockToImage(dump.words);
+      auto r = formats::BlockToImage(dump.words);
       if (r.error != TileError::None) RefuseTile(name, r.error);
       return r.image;
     }
-    case files::TileForm::PixelText: {
-      auto r = files::ReadPixelText(bytes);
+    case formats::TileForm::PixelText: {
+      auto r = formats::ReadPixelText(bytes);
       if (r.error != TileError::None) RefuseTile(name, r.error);
       return r.image;
     }
-    case files::TileForm::Sheet:
+    case formats::TileForm::Sheet:
       break;
   }
   return {};
 }
 
 TileSet SheetImages(const std::string& name, const std::string& bytes, Result& result) {
-  auto r = files::ReadSheet(bytes);
+  auto r = formats::ReadSheet(bytes);
   if (r.error != TileError::None) RefuseTile(name, r.error);
-  const files::Sheet& sheet = r.sheet;
+  const formats::Sheet& sheet = r.sheet;
   TileSet set{.images = {}, .sheet = true};
   bool wide = false;
   for (int i = 0; i < kSheetImages; ++i) {
@@ -78,15 +78,16 @@ constexpr int kScreenHeight = 200;
 // Display memory from its first byte: whole rows of 320 pixels, the last one filled
 // out with colour 0.
 TileImage ScreenImage(const std::string& name, const std::string& bytes) {
-  const auto n = files::PictureLength(bytes);
+  const auto n = formats::PictureLength(bytes);
   if (!n) RefuseTile(name, TileError::NotPicture);
-  if (bytes.size() - files::kPictureHeader < *n) RefuseTile(name, TileError::EndsEarly);
+  if (bytes.size() - formats::kPictureHeader < *n) RefuseTile(name, TileError::EndsEarly);
   if (*n == 0) Refuse(name, "holds no pixels");
   const int rows = std::min(kScreenHeight, int((*n + kScreenWidth - 1) / kScreenWidth));
   TileImage image{.width = kScreenWidth,
                   .height = rows,
                   .pixels = std::vector<std::uint8_t>(std::size_t(kScreenWidth * rows), 0)};
-  std::copy_n(bytes.begin() + files::kPictureHeader, std::min(*n, image.pixels.size()), image.pixels.begin());
+  std::copy_n(bytes.begin() + formats::kPictureHeader, std::min(*n, image.pixels.size()),
+              image.pixels.begin());
   return image;
 }
 
@@ -94,7 +95,7 @@ std::string ScreenFile(const std::string& name, const TileImage& image) {
   if (image.width != kScreenWidth || image.height > kScreenHeight)
     Refuse(name,
            "display memory is 320 pixels wide and at most 200 high, not " + Size(image.width, image.height));
-  std::string bytes = files::PictureFileBytes(std::string(image.pixels.begin(), image.pixels.end()));
+  std::string bytes = formats::PictureFileBytes(std::string(image.pixels.begin(), image.pixels.end()));
   bytes[2] = char(0xA0);  // the display's segment, A000h
   return bytes;
 }
@@ -117,26 +118,27 @@ std::vector<TileImage> Cut(const std::string& name, const TileImage& whole, int 
 }
 
 void CheckTileSize(const std::string& name, int w, int h) {
-  if (w < files::kTileMinSide || h < files::kTileMinSide || w > files::kTileMaxSide ||
-      h > files::kTileMaxSide)
+  if (w < formats::kTileMinSide || h < formats::kTileMinSide || w > formats::kTileMaxSide ||
+      h > formats::kTileMaxSide)
     Refuse(name, "a tile of " + Size(w, h) + " is outside the tile editor's sizes 2x2 to 60x60");
 }
 
 TileSet PngTiles(const std::string& name, const std::string& bytes, Kind to, const Options& options) {
   const bool grid = to == Kind::Sheet || to == Kind::Screen || options.tileWidth > 0;
-  const std::size_t limit = grid ? kGridMaxPixels : std::size_t(files::kTileMaxSide * files::kTileMaxSide);
-  const auto r = files::DecodePng(bytes, limit);
-  if (r.error == files::PngError::TooLarge && !grid)
+  const std::size_t limit =
+      grid ? kGridMaxPixels : std::size_t(formats::kTileMaxSide * formats::kTileMaxSide);
+  const auto r = formats::DecodePng(bytes, limit);
+  if (r.error == formats::PngError::TooLarge && !grid)
     Refuse(name, "an image of " + Size(r.picture.width, r.picture.height) +
                      " is too large for a tile (60x60 at most; --tile WxH cuts a grid)");
-  if (r.error != files::PngError::None) Refuse(name, files::PngErrorText(r.error));
+  if (r.error != formats::PngError::None) Refuse(name, formats::PngErrorText(r.error));
   const TileImage whole = PngIndexes(name, r.picture, DrawingPalette(options), options.exact);
   TileSet set;
   if (to == Kind::Screen) {
     set.images.push_back(whole);
   } else if (to == Kind::Sheet) {
     const int side = options.tileWidth > 0 ? options.tileWidth : whole.width / kSheetColumns;
-    if (options.tileWidth != options.tileHeight || side < 1 || side > files::kSheetMaxSide ||
+    if (options.tileWidth != options.tileHeight || side < 1 || side > formats::kSheetMaxSide ||
         whole.width != side * kSheetColumns || whole.height != side * kSheetRows)
       Refuse(name, "a sheet image is a grid of 10x7 square images of 1..35 pixels, not " +
                        Size(whole.width, whole.height));
@@ -154,8 +156,8 @@ TileSet PngTiles(const std::string& name, const std::string& bytes, Kind to, con
 
 }  // namespace
 
-std::vector<files::Rgb8> EightBitPalette(const files::PaletteColours& colours) {
-  std::vector<files::Rgb8> out;
+std::vector<formats::Rgb8> EightBitPalette(const formats::PaletteColours& colours) {
+  std::vector<formats::Rgb8> out;
   for (const auto& c : colours) out.push_back({EightBit(c[0]), EightBit(c[1]), EightBit(c[2])});
   return out;
 }
@@ -175,8 +177,8 @@ TileImage Grid(const std::vector<TileImage>& images, int columns) {
   return grid;
 }
 
-TileImage PngIndexes(const std::string& name, const files::PngPicture& png,
-                     const files::PaletteColours& palette, bool exact) {
+TileImage PngIndexes(const std::string& name, const formats::PngPicture& png,
+                     const formats::PaletteColours& palette, bool exact) {
   TileImage image{.width = png.width, .height = png.height, .pixels = {}};
   if (png.indexed) {
     image.pixels = png.pixels;
@@ -217,9 +219,9 @@ TileImage PngIndexes(const std::string& name, const files::PngPicture& png,
   return image;
 }
 
-files::PngPicture DecodeOrRefuse(const std::string& name, const std::string& bytes, std::size_t maxPixels) {
-  auto r = files::DecodePng(bytes, maxPixels);
-  if (r.error != files::PngError::None) Refuse(name, files::PngErrorText(r.error));
+formats::PngPicture DecodeOrRefuse(const std::string& name, const std::string& bytes, std::size_t maxPixels) {
+  auto r = formats::DecodePng(bytes, maxPixels);
+  if (r.error != formats::PngError::None) Refuse(name, formats::PngErrorText(r.error));
   return std::move(r.picture);
 }
 
@@ -236,7 +238,7 @@ TileSet ReadTiles(const std::string& name, const std::string& bytes, Kind from, 
   if (from == Kind::Png) return PngTiles(name, bytes, to, options);
   if (bytes.empty()) Refuse(name, "empty file");
   if (from == Kind::Screen) return TileSet{.images = {ScreenImage(name, bytes)}, .sheet = false};
-  if (from == Kind::Sheet || files::DetectTileForm(bytes) == files::TileForm::Sheet)
+  if (from == Kind::Sheet || formats::DetectTileForm(bytes) == formats::TileForm::Sheet)
     return SheetImages(name, bytes, result);
   return TileSet{.images = {ReadOneTile(name, bytes)}};
 }
@@ -246,8 +248,8 @@ void WriteTiles(const TileSet& tiles, const std::string& outName, Kind to, const
   switch (to) {
     case Kind::Png: {
       const TileImage grid = Grid(tiles.images, kSheetColumns);
-      result.files.push_back({outName, files::EncodeIndexedPng(grid.pixels, grid.width, grid.height,
-                                                               EightBitPalette(DrawingPalette(options)))});
+      result.files.push_back({outName, formats::EncodeIndexedPng(grid.pixels, grid.width, grid.height,
+                                                                 EightBitPalette(DrawingPalette(options)))});
       return;
     }
     case Kind::Screen:
@@ -255,23 +257,23 @@ void WriteTiles(const TileSet& tiles, const std::string& outName, Kind to, const
       return;
     case Kind::Sheet: {
       if (!tiles.sheet) Refuse(outName, "a sheet holds 70 square images; give a PNG grid of 10x7 images");
-      files::Sheet sheet{
+      formats::Sheet sheet{
           .side = tiles.images.front().width, .widthWord = tiles.images.front().width, .pixels = {}};
       for (const TileImage& image : tiles.images)
         sheet.pixels.insert(sheet.pixels.end(), image.pixels.begin(), image.pixels.end());
-      result.files.push_back({outName, files::FormatSheet(sheet)});
+      result.files.push_back({outName, formats::FormatSheet(sheet)});
       return;
     }
     default:
       break;
   }
   if (tiles.images.size() == 1) {
-    result.files.push_back({outName, files::FormatTileFile(tiles.images.front())});
+    result.files.push_back({outName, formats::FormatTileFile(tiles.images.front())});
     return;
   }
   for (std::size_t i = 0; i < tiles.images.size(); ++i)
     result.files.push_back(
-        {NumberedName(outName, i, tiles.images.size()), files::FormatTileFile(tiles.images[i])});
+        {NumberedName(outName, i, tiles.images.size()), formats::FormatTileFile(tiles.images[i])});
 }
 
 }  // namespace tilka::convert

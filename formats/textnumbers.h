@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tilka::files {
+namespace tilka::formats {
 
 // Numbers separated by commas, blanks, tabs or line ends (CR LF, LF or CR).
 class NumberReader {
@@ -28,4 +28,4 @@ std::optional<std::string> ReadWholeFile(const std::string& fileName);
 // length or one that cannot be read. Reads no more than one byte past `size`.
 std::optional<std::string> ReadFileOfSize(const std::string& fileName, std::size_t size);
 
-}  // namespace tilka::files
+}  // namespace tilka::formats

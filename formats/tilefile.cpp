@@ -1,14 +1,14 @@
 // tilefile.cpp -- reading and writing the tile forms as bytes.
-#include "files/tilefile.h"
+#include "formats/tilefile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
-#include "files/picturebytes.h"
-#include "files/textnumbers.h"
+#include "formats/picturebytes.h"
+#include "formats/textnumbers.h"
 
-namespace tilka::files {
+namespace tilka::formats {
 
 namespace {
 
@@ -417,4 +417,4 @@ TileForm DetectTileForm(std::string_view bytes) {
   return TileForm::PixelText;
 }
 
-}  // namespace tilka::files
+}  // namespace tilka::formats

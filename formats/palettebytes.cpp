@@ -1,13 +1,13 @@
 // palettebytes.cpp -- reading and writing the palette file forms as bytes.
-#include "files/palettebytes.h"
+#include "formats/palettebytes.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "files/picturebytes.h"
-#include "files/textnumbers.h"
+#include "formats/picturebytes.h"
+#include "formats/textnumbers.h"
 
-namespace tilka::files {
+namespace tilka::formats {
 
 namespace {
 
@@ -136,4 +136,4 @@ std::string FormatPalettePicture(const PaletteColours& colours) {
   return PictureFileBytes(data);
 }
 
-}  // namespace tilka::files
+}  // namespace tilka::formats

@@ -1,4 +1,4 @@
-// mapfile.h -- the map of tile numbers, and the map file: a text of decimal numbers,
+// mapfile.h -- the map file: a text of decimal numbers,
 // width and height, then the cells column by column.
 #pragma once
 
@@ -8,33 +8,10 @@
 #include <string_view>
 #include <vector>
 
-namespace tilka::files {
+namespace tilka::formats {
 
 // The largest width and height of a map (the resize dialog takes three digits).
 constexpr int kMapMaxSide = 999;
-
-// The map's tile numbers column by column: cell (x, y), x 1..MapBoundX and y 1..MapBoundY,
-// at index (x - 1) x MapBoundY + y - 1; 0 is the blank tile. Sized by SizeMap, ResizeMap
-// and UseMap; its cells are changed by the map editor.
-extern std::vector<std::int16_t> Map;
-// The map's width and height in cells, 0..kMapMaxSide; 20 and 12 after MenuInit; set by
-// the map editor and the map load.
-extern std::int16_t Mapx;
-extern std::int16_t Mapy;
-// The bounds with which Map was last sized, 1 and 1 at start; changed only with Map.
-extern std::int16_t MapBoundX;
-extern std::int16_t MapBoundY;
-
-// Cell (x, y) of Map; 0 outside its bounds.
-std::int16_t MapCell(int x, int y);
-// Sets cell (x, y) of Map; nothing outside its bounds.
-void SetMapCell(int x, int y, std::int16_t value);
-// Sizes Map anew to a x b cells, all 0, with bounds a and b (no cells when either is
-// below 1). Mapx and Mapy are not changed.
-void SizeMap(int a, int b);
-// Sizes Map to a x b cells, keeping every cell that lies inside both sizes; the others
-// are 0. Mapx and Mapy are not changed.
-void ResizeMap(int a, int b);
 
 // A map as its file holds it.
 struct MapData {
@@ -42,11 +19,6 @@ struct MapData {
   std::int16_t height = 0;
   std::vector<std::int16_t> cells;  // column by column, width x height
 };
-
-// Map, Mapx and Mapy as one map of Mapx x Mapy cells (0 where Map has none).
-MapData CurrentMap();
-// Puts a map in force: Map, its bounds, Mapx and Mapy.
-void UseMap(MapData map);
 
 // The file text: width, the blanks to the next 14-column zone, height; then one cell a
 // line; numbers with a leading blank or minus sign and one trailing blank, CR LF line
@@ -71,4 +43,4 @@ struct MapRead {
 // the last cell are ignored. Memory is taken only for cells the text can back.
 MapRead ParseMapFile(std::string_view text);
 
-}  // namespace tilka::files
+}  // namespace tilka::formats

@@ -1,10 +1,10 @@
 // listing.cpp -- one direct scan of a directory for the file browser, wildcard masks
 // and the shortened names of the lists.
-#include "browser/listing.h"
+#include "formats/listing.h"
 
 #include <algorithm>
 
-namespace tilka::browser {
+namespace tilka::formats {
 
 namespace fs = std::filesystem;
 
@@ -83,4 +83,4 @@ std::string ShortDirName(const std::string& name) {
   return name.substr(0, 16) + "~1";
 }
 
-}  // namespace tilka::browser
+}  // namespace tilka::formats

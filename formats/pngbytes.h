@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tilka::files {
+namespace tilka::formats {
 
 using Rgb8 = std::array<std::uint8_t, 3>;
 
@@ -47,4 +47,4 @@ PngRead DecodePng(std::string_view bytes, std::size_t maxPixels);
 std::string EncodeIndexedPng(std::span<const std::uint8_t> pixels, int width, int height,
                              std::span<const Rgb8> palette);
 
-}  // namespace tilka::files
+}  // namespace tilka::formats

@@ -1,10 +1,10 @@
 // settingsfile.cpp -- reading and writing the map editor's settings line.
-#include "map/settingsfile.h"
+#include "formats/settingsfile.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace tilka::map {
+namespace tilka::formats {
 
 namespace {
 
@@ -71,4 +71,4 @@ std::string FormatSettings(const TileSettings& settings) {
          "\"\r\n";
 }
 
-}  // namespace tilka::map
+}  // namespace tilka::formats

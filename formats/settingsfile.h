@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tilka::map {
+namespace tilka::formats {
 
 // The largest tile side the map editor takes, as the tile editor.
 constexpr int kMapTileMaxSide = 60;
@@ -29,4 +29,4 @@ std::optional<TileSettings> ParseSettings(std::string_view text);
 // comma, the quoted pattern, CR LF.
 std::string FormatSettings(const TileSettings& settings);
 
-}  // namespace tilka::map
+}  // namespace tilka::formats

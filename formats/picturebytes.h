@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace tilka::files {
+namespace tilka::formats {
 
 constexpr std::uint8_t kPictureMark = 0xFD;
 constexpr std::size_t kPictureHeader = 7;
@@ -19,8 +19,13 @@ constexpr std::size_t kPictureMaxData = 0xFFFF;
 // the mark and a whole header.
 std::optional<std::size_t> PictureLength(std::string_view bytes);
 
+// The data bytes a load into a target of `targetBytes` bytes takes: the file's n data
+// bytes, or as many as fit. Nothing when the bytes lack the mark or a whole header, or
+// end before those data bytes.
+std::optional<std::string_view> PictureData(std::string_view bytes, std::size_t targetBytes);
+
 // A whole picture-save file holding `data` (at most kPictureMaxData bytes are kept);
 // segment and offset are 0.
 std::string PictureFileBytes(std::string_view data);
 
-}  // namespace tilka::files
+}  // namespace tilka::formats

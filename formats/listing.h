@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-namespace tilka::browser {
+namespace tilka::formats {
 
 // True when name matches mask: "*" stands for any run of characters, "?" for one;
 // letters match without regard to case.
@@ -33,4 +33,4 @@ Listing ScanDirectory(const std::filesystem::path& dir, std::string_view mask);
 std::string ShortFileName(const std::string& name);
 std::string ShortDirName(const std::string& name);
 
-}  // namespace tilka::browser
+}  // namespace tilka::formats

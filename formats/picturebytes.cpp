@@ -1,15 +1,23 @@
 // picturebytes.cpp -- the picture-save header, read and written.
-#include "files/picturebytes.h"
+#include "formats/picturebytes.h"
 
 #include <algorithm>
 
-namespace tilka::files {
+namespace tilka::formats {
 
 std::optional<std::size_t> PictureLength(std::string_view bytes) {
   if (bytes.size() < kPictureHeader || static_cast<std::uint8_t>(bytes[0]) != kPictureMark)
     return std::nullopt;
   return static_cast<std::size_t>(static_cast<std::uint8_t>(bytes[5]) |
                                   (static_cast<std::uint8_t>(bytes[6]) << 8));
+}
+
+std::optional<std::string_view> PictureData(std::string_view bytes, std::size_t targetBytes) {
+  const auto n = PictureLength(bytes);
+  if (!n) return std::nullopt;
+  const std::size_t wanted = std::min(*n, targetBytes);
+  if (bytes.size() - kPictureHeader < wanted) return std::nullopt;
+  return bytes.substr(kPictureHeader, wanted);
 }
 
 std::string PictureFileBytes(std::string_view data) {
@@ -23,4 +31,4 @@ std::string PictureFileBytes(std::string_view data) {
   return bytes;
 }
 
-}  // namespace tilka::files
+}  // namespace tilka::formats

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tilka::files {
+namespace tilka::formats {
 
 // Red, green, blue of each colour, 0..63, index [colour][component].
 using PaletteColours = std::array<std::array<std::uint8_t, 3>, 256>;
@@ -52,4 +52,4 @@ std::string FormatPaletteWords(const PaletteColours& colours);
 // The picture-save form: n = 1,024, red, green, blue and a zero byte a colour.
 std::string FormatPalettePicture(const PaletteColours& colours);
 
-}  // namespace tilka::files
+}  // namespace tilka::formats

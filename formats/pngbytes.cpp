@@ -1,5 +1,5 @@
 // pngbytes.cpp -- decoding and encoding PNG images in memory with libpng.
-#include "files/pngbytes.h"
+#include "formats/pngbytes.h"
 
 #include <png.h>
 
@@ -7,7 +7,7 @@
 #include <csetjmp>
 #include <cstring>
 
-namespace tilka::files {
+namespace tilka::formats {
 
 namespace {
 
@@ -150,4 +150,4 @@ std::string EncodeIndexedPng(std::span<const std::uint8_t> pixels, int width, in
   return out;
 }
 
-}  // namespace tilka::files
+}  // namespace tilka::formats

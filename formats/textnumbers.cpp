@@ -1,5 +1,5 @@
 // textnumbers.cpp -- the number reader of the suite's text files.
-#include "files/textnumbers.h"
+#include "formats/textnumbers.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include <iterator>
 #include <sstream>
 
-namespace tilka::files {
+namespace tilka::formats {
 
 namespace {
 bool IsSeparator(char c) { return c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -57,4 +57,4 @@ std::optional<std::string> ReadFileOfSize(const std::string& fileName, std::size
   return bytes;
 }
 
-}  // namespace tilka::files
+}  // namespace tilka::formats

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tilka::files {
+namespace tilka::formats {
 
 // The tile editor's sizes run 2..kTileMaxSide; the text forms are read up to
 // kTextTileMaxSide, a sheet's side up to kSheetMaxSide.
@@ -172,4 +172,4 @@ std::string FormatSheet(const Sheet& sheet);
 enum class TileForm { Picture, NumberDump, Sheet, PixelText };
 TileForm DetectTileForm(std::string_view bytes);
 
-}  // namespace tilka::files
+}  // namespace tilka::formats
