@@ -1,7 +1,7 @@
 // firstframe.cpp -- the least an SDL2 program does to show a picture: a window of the
-// given size, centred, filled once in red, through the window surface without a GL
-// context behind it (as tilka shows its picture). The yardstick for tilka's start-up
-// (tilka-latency startup); it runs until it is ended.
+// given size, centred, filled in red (again when it is exposed), through the window
+// surface without a GL context behind it (as tilka shows its picture). The yardstick
+// for tilka's start-up (tilka-latency startup); it runs until it is ended.
 //
 //   tilka-firstframe WIDTH HEIGHT
 #define SDL_MAIN_HANDLED
@@ -25,8 +25,12 @@ int main(int argc, char** argv) {
   if (!surface) return 1;
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 200, 40, 40));
   SDL_UpdateWindowSurface(window);
-  for (SDL_Event e; SDL_WaitEvent(&e);)
+  for (SDL_Event e; SDL_WaitEvent(&e);) {
     if (e.type == SDL_QUIT) break;
+    // A picture put before the window was on the screen is lost: shown again.
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED)
+      SDL_UpdateWindowSurface(window);
+  }
   SDL_DestroyWindow(window);
   SDL_Quit();
   return 0;
