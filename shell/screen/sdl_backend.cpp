@@ -32,8 +32,10 @@ constexpr int kTextRows = 25;
 constexpr int kTextWidth = kTextColumns * 8;
 constexpr int kTextHeight = kTextRows * 16;
 
-// Frames are presented on a cadence of about 66 per second; a change after a quiet
-// spell is shown at once, and never sooner than kMinGapMs after the previous frame.
+// While the program keeps drawing, frames are presented on a cadence of about 66 per
+// second; a change after a quiet spell is shown at once, and so is the end of a burst
+// of drawing (the program reads the input or the clock without having drawn since its
+// previous read), but never sooner than kMinGapMs after the previous frame.
 constexpr std::uint64_t kFrameMs = 15;
 constexpr std::uint64_t kMinGapMs = 4;
 // The program sees time only through the clock, which moves in ticks of 1/18.2065 s;
@@ -75,9 +77,10 @@ struct Seen {
 };
 Seen shown;
 bool shownValid = false;
-bool pending = false;      // something is to be shown that is not on the window yet
-bool forceRedraw = false;  // the window lost its picture (exposed, resized)
-std::uint64_t nextFrameAt = 0;
+bool pending = false;           // something is to be shown that is not on the window yet
+bool forceRedraw = false;       // the window lost its picture (exposed, resized)
+std::uint64_t nextFrameAt = 0;  // the next frame of the cadence
+std::uint64_t lastFrameAt = 0;  // when the last frame was presented
 
 // A warp produces a motion event at the warped spot; it is not a move by the user.
 bool warpPending = false;
@@ -249,17 +252,23 @@ void Present() {
   forceRedraw = false;
 }
 
+// When the next frame may be presented; `settled`: the program has stopped drawing.
+std::uint64_t FrameDueAt(bool settled) {
+  return settled ? std::min(nextFrameAt, lastFrameAt + kMinGapMs) : nextFrameAt;
+}
+
 // Presents when something is waiting to be shown and its frame has come.
-void PresentIfDue() {
+void PresentIfDue(bool settled) {
   if (!pending && !forceRedraw) return;
   std::uint64_t now = SDL_GetTicks64();
-  if (now < nextFrameAt) return;
+  if (now < FrameDueAt(settled)) return;
   if (!forceRedraw && SameAsShown()) {  // drawn back as it was before its frame came
     pending = false;
     return;
   }
   Present();
   nextFrameAt = std::max(nextFrameAt + kFrameMs, now + kMinGapMs);
+  lastFrameAt = now;
 }
 
 // Notes whether the display now differs from the window. True when the program drew
@@ -563,7 +572,7 @@ bool Open() {
   shownValid = false;
   pending = true;
   forceRedraw = true;
-  nextFrameAt = 0;
+  nextFrameAt = lastFrameAt = 0;
   warpPending = false;
   buttonBits = 0;
   quietPolls = 0;
@@ -574,19 +583,19 @@ bool Open() {
 
 void Poll() {
   if (!opened) return;
-  bool active = NoteChanges();
+  const bool drew = NoteChanges();  // the program drew since the previous read
+  bool active = drew;
   if (KeysWaiting() < keysSeen) active = true;  // the program took a key
   if (active) quietPolls = 0;
-  PresentIfDue();
+  PresentIfDue(!drew);
   if (quietPolls >= kQuietPolls) {
     // The program is waiting: sleep until an event comes (one already queued ends the
     // wait at once), the clock's next tick, or the frame of a change still to be shown,
     // whichever is first.
     int timeout = MsToNextTick();
     if (pending || forceRedraw) {
-      std::uint64_t now = SDL_GetTicks64();
-      timeout =
-          now >= nextFrameAt ? 0 : int(std::min<std::uint64_t>(std::uint64_t(timeout), nextFrameAt - now));
+      const std::uint64_t now = SDL_GetTicks64(), due = FrameDueAt(true);
+      timeout = now >= due ? 0 : int(std::min<std::uint64_t>(std::uint64_t(timeout), due - now));
     }
     SDL_Event e;
     if (timeout > 0 && SDL_WaitEventTimeout(&e, timeout)) {
@@ -606,8 +615,9 @@ void Poll() {
     quietPolls = active ? 0 : quietPolls + 1;
   }
   keysSeen = KeysWaiting();
+  // What the events changed (the pointer) is shown as soon as the program has stopped drawing.
   NoteChanges();
-  PresentIfDue();
+  PresentIfDue(!drew);
 }
 
 std::int64_t NowMs() {
@@ -634,7 +644,7 @@ std::int64_t NowMs() {
 void Pause(int milliseconds) {
   if (opened) {
     NoteChanges();
-    PresentIfDue();
+    PresentIfDue(false);
   }
   if (milliseconds > 0) SDL_Delay(Uint32(milliseconds));
 }
@@ -661,7 +671,7 @@ void ShowFatalPage() {
   forceRedraw = true;
   for (;;) {
     NoteChanges();
-    PresentIfDue();
+    PresentIfDue(false);
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, 100)) continue;
     switch (e.type) {
