@@ -2,6 +2,7 @@
 #include "codeadd/addcode.h"
 
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "browser/browser.h"
@@ -9,13 +10,14 @@
 #include "codeadd/source.h"
 #include "codeadd/templates.h"
 #include "codeadd/wallpaper.h"
-#include "formats/safewrite.h"
-#include "formats/textnumbers.h"
+#include "files/savefile.h"
+#include "formats/fileread.h"
+#include "shell/entry.h"
+#include "shell/homedir.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/panels.h"
 #include "shell/screen/screen.h"
-#include "shell/startup.h"
 #include "shell/text.h"
 
 namespace tilka::codeadd {
@@ -61,6 +63,28 @@ void ShowBinaryRefusal() {
   shell::ScreenStash(60, 50, 0, 0, "put");
 }
 
+// The new target: the old bytes copied a piece at a time, then the code. False when the
+// target cannot be read or written, is one of the suite's own files, or has become a
+// binary source since it was checked; the target then keeps every byte it had.
+bool AppendCode(const std::string& fileName, const CodeTemplate& code) {
+  const auto fill = [&](const formats::ByteSink& put) {
+    formats::RegularFile old(fileName);
+    std::string last;
+    if (old.error() != formats::ReadError::Missing) {
+      if (old.error() != formats::ReadError::None) return false;
+      for (bool first = true;; first = false) {
+        const auto piece = old.Read(formats::kCopyPiece);
+        if (!piece || (first && IsBinarySource(*piece))) return false;
+        if (piece->empty()) break;
+        if (!put(*piece)) return false;
+        last = piece->back();
+      }
+    }
+    return put(CodeToAppend(last, code));
+  };
+  return files::SaveFile(fileName, files::Saved::Source, "", fill);
+}
+
 enum class Outcome { Done, Again };
 
 // One pass from the explanation to the written target. Again: back to the explanation.
@@ -70,14 +94,17 @@ Outcome GenerateOnce(const std::string& kind, const CodeTemplate& code) {
   if (shell::WaitForKey() == kEsc) return Outcome::Done;
   std::string mask = "*.bas";
   browser::FileBrowser(mask);
-  std::string& target = browser::ChosenFile;
-  std::string bytes;
-  if (target == "Esc" || target.empty() || CheckTarget(target, bytes) == 1) {
+  std::string& target = shell::ChosenFile;
+  if (target == "Esc" || target.empty() || CheckTarget(target) == 1) {
     target.clear();
     return Outcome::Again;
   }
-  const auto source = SourceWithCode(bytes, code);
-  if (!source || !formats::WriteFileReplacing(target, *source)) {
+  bool written = false;
+  try {
+    written = AppendCode(target, code);
+  } catch (const std::bad_alloc&) {
+  }
+  if (!written) {
     // The target keeps every byte it had; the user may choose another one.
     ShowFailure();
     target.clear();
@@ -88,24 +115,23 @@ Outcome GenerateOnce(const std::string& kind, const CodeTemplate& code) {
 
 }  // namespace
 
-int CheckTarget(const std::string& fileName, std::string& bytes) {
-  std::error_code ec;
-  const auto status = fs::status(fileName, ec);
-  std::optional<std::string> content;
-  if (status.type() == fs::file_type::not_found)
-    content.emplace();  // a new source
-  else if (fs::is_regular_file(status))
-    content = formats::ReadWholeFile(fileName);
-  if (!content) {
-    // A directory, a device, or a file that cannot be read.
+int CheckTarget(const std::string& fileName) {
+  // Only the first byte tells the binary form; nothing more is read.
+  formats::RegularFile file(fileName);
+  std::optional<std::string> first;
+  if (file.error() == formats::ReadError::Missing)
+    first.emplace();  // a new source
+  else if (file.error() == formats::ReadError::None)
+    first = file.Read(1);
+  if (!first) {
+    // A directory, a pipe, a device, or a file that cannot be read.
     ShowFailure();
     return 1;
   }
-  if (IsBinarySource(*content)) {
+  if (IsBinarySource(*first)) {
     ShowBinaryRefusal();
     return 1;
   }
-  bytes = std::move(*content);
   return 0;
 }
 

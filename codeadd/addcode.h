@@ -13,8 +13,8 @@ namespace tilka::codeadd {
 void AddCode(const std::string& kind);
 
 // Checks a chosen target before anything is written to it: 0 when it is a text source
-// or does not exist yet (`bytes` then holds what it holds now), 1 when it is a source
-// in the binary form or cannot be read (the message has been shown).
-int CheckTarget(const std::string& fileName, std::string& bytes);
+// or does not exist yet, 1 when it is a source in the binary form or not a regular file
+// that can be read (the message has been shown). Reads its first byte only.
+int CheckTarget(const std::string& fileName);
 
 }  // namespace tilka::codeadd

@@ -16,22 +16,30 @@ std::optional<std::string> MarkedSource(std::string_view bytes) {
   return out;
 }
 
-std::optional<std::string> SourceWithCode(std::string_view bytes, const CodeTemplate& code) {
-  auto out = MarkedSource(bytes);
-  if (!out) return std::nullopt;
+std::string CodeToAppend(std::string_view source, const CodeTemplate& code) {
+  std::string out;
+  if (!source.empty() && source.back() != '\n' && source.back() != '\r') out += kLineEnd;
+  out += kMarkerLine;
+  out += kLineEnd;
   std::size_t next = 0;
   if (code.createdLine && !code.lines.empty()) {
-    *out += code.lines.front();
-    *out += kLineEnd;
-    out = MarkedSource(*out);
-    if (!out) return std::nullopt;
+    // The second check appends its marker line after the "'Created with" line.
+    out += code.lines.front();
+    out += kLineEnd;
+    out += kMarkerLine;
+    out += kLineEnd;
     next = 1;
   }
   for (; next < code.lines.size(); ++next) {
-    *out += code.lines[next];
-    *out += kLineEnd;
+    out += code.lines[next];
+    out += kLineEnd;
   }
   return out;
+}
+
+std::optional<std::string> SourceWithCode(std::string_view bytes, const CodeTemplate& code) {
+  if (IsBinarySource(bytes)) return std::nullopt;
+  return std::string(bytes) + CodeToAppend(bytes, code);
 }
 
 }  // namespace tilka::codeadd

@@ -24,6 +24,11 @@ bool IsBinarySource(std::string_view bytes);
 // last line has no line end gets one first, so the marker stays a line of its own.
 std::optional<std::string> MarkedSource(std::string_view bytes);
 
+// What follows the old bytes of a text source once the code is appended: it depends on
+// the last byte alone (a line end is added when it is not one), so a source of any size
+// can be copied piece by piece and this put after it.
+std::string CodeToAppend(std::string_view source, const CodeTemplate& code);
+
 // The whole new source: the old bytes, the marker line, the template's lines (with the
 // second check and marker after a "'Created with" line), each line ending in CR LF.
 // Nothing for a binary source.

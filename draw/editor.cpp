@@ -7,9 +7,9 @@
 #include "draw/status.h"
 #include "files/resources.h"
 #include "files/tilesize.h"
+#include "shell/homedir.h"
 #include "shell/menus.h"
 #include "shell/panels.h"
-#include "shell/startup.h"
 #include "shell/text.h"
 
 namespace tilka::draw {
@@ -34,12 +34,12 @@ std::int16_t BarMarkY = 0;
 std::int16_t CellCol = 0;
 std::int16_t CellRow = 0;
 std::string StatusPath;
+std::string TileFileName;
 SheetPictures SheetImages;
 screen::WordArray WorkBlock;
 screen::WordArray UndoBlock;
 screen::WordArray ClipBlock;
 screen::WordArray SpareBlock;
-bool Visiting = false;
 
 namespace {
 
@@ -90,6 +90,7 @@ void ResetProgramValues() {
 }
 
 void ResetStartValues() {
+  TileFileName.clear();
   Sizex = 16;
   Sizey = 16;
   GridColor = 20;

@@ -59,6 +59,8 @@ extern std::int16_t CellRow;
 // The text of the status line; set on entry, by tile loads and saves and by the
 // directory change.
 extern std::string StatusPath;
+// The file name of the tile last loaded or saved, without any directory ("" until then).
+extern std::string TileFileName;
 
 // The images of a loaded sheet: colours by (x 1..side, y 1..side, image 0..count - 1).
 struct SheetPictures {
@@ -124,9 +126,5 @@ void CapturePreview(screen::WordArray& block);
 void PutPreview(const screen::WordArray& block);
 // The preview border in GridColor.
 void DrawPreviewBorder();
-
-// True while the editor is on the screen (the file commands' read-out refresh acts only
-// then).
-extern bool Visiting;
 
 }  // namespace tilka::draw

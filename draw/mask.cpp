@@ -2,11 +2,11 @@
 // captured, and written beside the tile as a picture-save file.
 #include "draw/mask.h"
 
-#include "browser/browser.h"
 #include "draw/editor.h"
+#include "files/savefile.h"
 #include "files/tilesize.h"
-#include "formats/safewrite.h"
 #include "formats/tilefile.h"
+#include "shell/entry.h"
 #include "shell/messages.h"
 
 namespace tilka::draw {
@@ -26,13 +26,17 @@ void CreateMask() {
 
   // A failed write is the file commands' error, never the fatal one for the suite's own
   // files that may be in force since the editor opened.
+  // The name is the tile's own file name only, never a text typed elsewhere (such as a
+  // directory), and the mask goes into the current directory.
   shell::LastError = "BadFile";
-  const std::string& tileName = browser::ChosenFile;
-  const bool named = !tileName.empty() && tileName != "Esc";
-  if (!named || !formats::WriteFileReplacing(formats::MaskFileName(tileName),
-                                             formats::FormatMaskFile(formats::BlockToImage(MaskBlock).image)))
+  const std::string& tileName = TileFileName;
+  const bool named = !tileName.empty() && tileName != "." && tileName != "..";
+  if (!named || !files::SaveFile(formats::MaskFileName(tileName), files::Saved::Picture,
+                                 formats::FormatMaskFile(formats::BlockToImage(MaskBlock).image)))
     shell::ShowError();
   screen::MouseShow();
+  // One mask a press: a held button does not write it again.
+  while (screen::MouseButtons != 0) screen::MouseStatus();
 }
 
 }  // namespace tilka::draw

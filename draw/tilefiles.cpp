@@ -1,6 +1,7 @@
 // tilefiles.cpp -- loading and saving tiles in the editor.
 #include "draw/tilefiles.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -10,10 +11,11 @@
 #include "draw/sizes.h"
 #include "draw/status.h"
 #include "files/filecommand.h"
+#include "files/savefile.h"
 #include "files/tilesize.h"
-#include "formats/safewrite.h"
-#include "formats/textnumbers.h"
+#include "formats/fileread.h"
 #include "formats/tilefile.h"
+#include "shell/entry.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/panels.h"
@@ -40,9 +42,12 @@ Loaded Taken(TileImage tile) {
   return Loaded{.error = TileError::None, .tile = std::move(tile), .sheet = {}};
 }
 
-Loaded ReadTileBytes(const std::string& bytes) {
+// `more`: the file holds bytes beyond those read, which only the binary forms may.
+Loaded ReadTileBytes(const std::string& bytes, bool more) {
   using formats::TileForm;
-  switch (formats::DetectTileForm(bytes)) {
+  const TileForm form = formats::DetectTileForm(bytes);
+  if (more && form != TileForm::Picture && form != TileForm::Sheet) return Refused(TileError::TooLong);
+  switch (form) {
     case TileForm::Picture: {
       auto r = formats::ReadPictureTile(bytes);
       if (r.error != TileError::None) return Refused(r.error);
@@ -98,8 +103,10 @@ void ChooseTileFile() {
   shell::ScreenStash(50, 40, 0, 0, "put");
 }
 
+// The status line, and the name the tile's mask is made from.
 void ShowNewPath() {
-  StatusPath = PathInCurrentDirectory(browser::ChosenFile);
+  TileFileName = std::filesystem::path(shell::ChosenFile).filename().string();
+  StatusPath = PathInCurrentDirectory(shell::ChosenFile);
   DrawStatusLine(StatusPath);
 }
 
@@ -107,8 +114,9 @@ void ShowNewPath() {
 
 bool LoadTileFile(const std::string& fileName) {
   shell::LastError = "BadFile";
-  const auto bytes = formats::ReadWholeFile(fileName);
-  const Loaded loaded = bytes ? ReadTileBytes(*bytes) : Refused(TileError::EndsEarly);
+  const formats::FileRead file = formats::ReadFilePrefix(fileName, formats::kTileFileLimit);
+  const Loaded loaded = file.error == formats::ReadError::None ? ReadTileBytes(file.bytes, file.more)
+                                                               : Refused(TileError::EndsEarly);
   if (loaded.error != TileError::None) {
     shell::LastError = formats::TileErrorCode(loaded.error);
     shell::ShowError();
@@ -134,7 +142,7 @@ bool LoadTileFile(const std::string& fileName) {
 bool WriteTileFile(const std::string& fileName) {
   shell::LastError = "BadFile";
   CapturePreview(WorkBlock);
-  if (formats::WriteFileReplacing(fileName, formats::FormatTileFile(PreviewImage()))) return true;
+  if (files::SaveFile(fileName, files::Saved::Picture, formats::FormatTileFile(PreviewImage()))) return true;
   shell::ShowError();
   return false;
 }
@@ -145,13 +153,13 @@ void LoadTile() {
   SheetMode = 0;
   if (files::Cancelled(true)) return;
   if (!files::ChosenFileReadable()) return;
-  if (LoadTileFile(browser::ChosenFile)) ShowNewPath();
+  if (LoadTileFile(shell::ChosenFile)) ShowNewPath();
 }
 
 void SaveTile() {
   ChooseTileFile();
-  if (browser::ChosenFile == "Esc") return;
-  if (!WriteTileFile(browser::ChosenFile)) {
+  if (shell::ChosenFile == "Esc") return;
+  if (!WriteTileFile(shell::ChosenFile)) {
     // The old file stays, and so does the status line's name.
     DrawStatusLine(StatusPath);
     return;

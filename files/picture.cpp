@@ -6,19 +6,21 @@
 #include <optional>
 #include <vector>
 
-#include "formats/safewrite.h"
-#include "formats/textnumbers.h"
+#include "files/savefile.h"
+#include "formats/fileread.h"
 #include "shell/messages.h"
 
 namespace tilka::files {
 
 namespace {
 
-// The data bytes a target needs from the file: all n of them, or as many as fit. Empty
-// (after the error box) when the file is missing, lacks the mark or ends too early.
+// The data bytes a target needs from the file: all n of them, or as many as fit; only
+// those are read, so a longer file costs nothing more. Empty (after the error box) when
+// the file is missing or not a regular file, lacks the mark or ends too early.
 std::optional<std::string> ReadData(const std::string& fileName, std::size_t targetBytes) {
-  const auto file = formats::ReadWholeFile(fileName);
-  const auto data = file ? formats::PictureData(*file, targetBytes) : std::nullopt;
+  const formats::FileRead file = formats::ReadFilePrefix(fileName, formats::kPictureHeader + targetBytes);
+  const auto data =
+      file.error == formats::ReadError::None ? formats::PictureData(file.bytes, targetBytes) : std::nullopt;
   if (!data) {
     shell::ShowError();
     return std::nullopt;
@@ -54,7 +56,7 @@ bool PictureSave(const std::string& fileName, const screen::WordArray& source, s
   bytes[6] = static_cast<char>(n >> 8);
   for (std::size_t i = 0; i < n; ++i)
     bytes[formats::kPictureHeader + i] = static_cast<char>(screen::ArrayByte(source, i));
-  if (!formats::WriteFileReplacing(fileName, std::string_view(bytes.data(), bytes.size()))) {
+  if (!SaveFile(fileName, Saved::Picture, std::string_view(bytes.data(), bytes.size()))) {
     shell::ShowError();
     return false;
   }

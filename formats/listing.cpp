@@ -46,6 +46,27 @@ bool NameLess(std::string_view a, std::string_view b) {
   return a < b;
 }
 
+std::string TypedFileName(const fs::path& dir, const std::string& typed) {
+  std::error_code ec;
+  if (typed.empty() || typed.find('/') != std::string::npos ||
+      fs::exists(fs::symlink_status(dir / typed, ec)))
+    return typed;
+  const auto sameIgnoringCase = [&typed](const std::string& name) {
+    return name.size() == typed.size() && std::equal(name.begin(), name.end(), typed.begin(),
+                                                     [](char a, char b) { return Lower(a) == Lower(b); });
+  };
+  std::string found;
+  int count = 0;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code typeError;
+    if (!sameIgnoringCase(name) || !it->is_regular_file(typeError)) continue;
+    found = name;
+    if (++count > 1) return typed;
+  }
+  return count == 1 ? found : typed;
+}
+
 Listing ScanDirectory(const fs::path& dir, std::string_view mask) {
   Listing listing;
   std::error_code ec;

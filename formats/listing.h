@@ -28,6 +28,11 @@ struct Listing {
 };
 Listing ScanDirectory(const std::filesystem::path& dir, std::string_view mask);
 
+// The file a name typed for `dir` means: the name itself when anything of that name is
+// there; otherwise the one regular file whose name differs from it only in case, when
+// there is exactly one; otherwise the name as typed (a new file).
+std::string TypedFileName(const std::filesystem::path& dir, const std::string& typed);
+
 // The forms the lists show: a file name longer than 12 characters becomes its first 6,
 // "~1." and its last 3; a directory name longer than 18 its first 16 and "~1".
 std::string ShortFileName(const std::string& name);

@@ -12,6 +12,10 @@ namespace tilka::formats {
 
 // The largest width and height of a map (the resize dialog takes three digits).
 constexpr int kMapMaxSide = 999;
+// The longest map file the load reads: the largest map with 16 bytes for each cell (the
+// suite writes at most 9, such as "-32768 " and CR LF) and room for the size line,
+// about 16 MB. A longer file is refused.
+constexpr std::size_t kMapFileLimit = 64 + std::size_t(kMapMaxSide) * kMapMaxSide * 16;
 
 // A map as its file holds it.
 struct MapData {

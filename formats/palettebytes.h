@@ -15,6 +15,11 @@ using PaletteColours = std::array<std::array<std::uint8_t, 3>, 256>;
 // The suite's own palette, the colours of "tilka.pal" (built from resources/palette.txt).
 extern const PaletteColours kSuitePalette;
 
+// The most bytes of a palette file the loader reads: the picture form needs 1,031, the
+// word form is 1,536 bytes, and a text form of 256 triples is a few kilobytes even with
+// generous spacing. A longer text form is refused.
+constexpr std::size_t kPaletteFileLimit = 64 * 1024;
+
 // The forms, told apart in this order: first byte 0xFD, exactly 1,536 bytes, else text.
 enum class PaletteForm { Picture, Words, Text };
 PaletteForm PaletteFormOf(std::string_view bytes);

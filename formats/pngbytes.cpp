@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 
 namespace tilka::formats {
@@ -29,12 +30,23 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
 
 void NoFlush(png_structp) {}
 void NoWarning(png_structp, png_const_charp) {}
-void Fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+// libpng's reason for a failure, kept in a plain buffer: the error handler leaves by
+// longjmp, so nothing with a destructor may be built on its way.
+struct Reason {
+  char text[96] = {};
+};
+void Fail(png_structp png, png_const_charp message) {
+  if (auto* reason = static_cast<Reason*>(png_get_error_ptr(png)); reason != nullptr && message != nullptr)
+    std::snprintf(reason->text, sizeof reason->text, "%s", message);
+  png_longjmp(png, 1);
+}
 
 // The libpng part, C style: libpng reports errors by longjmp back to the setjmp here,
 // so this frame holds no object with a destructor; the result lives in the caller's.
-PngError Decode(Source& src, std::size_t maxPixels, PngPicture& out, std::vector<png_bytep>& rows) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, NoWarning);
+PngError Decode(Source& src, std::size_t maxPixels, PngPicture& out, std::vector<png_bytep>& rows,
+                Reason& reason) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reason, Fail, NoWarning);
   if (png == nullptr) return PngError::Damaged;
   png_infop info = png_create_info_struct(png);
   if (info == nullptr || setjmp(png_jmpbuf(png))) {
@@ -59,6 +71,10 @@ PngError Decode(Source& src, std::size_t maxPixels, PngPicture& out, std::vector
     int count = 0;
     png_get_PLTE(png, info, &plte, &count);
     for (int i = 0; i < count; ++i) out.palette.push_back({plte[i].red, plte[i].green, plte[i].blue});
+    png_bytep trans = nullptr;
+    int transCount = 0;
+    if (png_get_tRNS(png, info, &trans, &transCount, nullptr) != 0 && trans != nullptr)
+      out.alpha.assign(trans, trans + std::min(transCount, count));
     png_set_packing(png);
   } else {
     png_set_expand(png);
@@ -126,7 +142,9 @@ PngRead DecodePng(std::string_view bytes, std::size_t maxPixels) {
   }
   Source src{bytes};
   std::vector<png_bytep> rows;
-  r.error = Decode(src, maxPixels, r.picture, rows);
+  Reason reason;
+  r.error = Decode(src, maxPixels, r.picture, rows, reason);
+  if (r.error == PngError::Damaged) r.reason = reason.text;
   // A refused picture keeps only its size, for the message.
   if (r.error != PngError::None)
     r.picture = {.width = r.picture.width,
@@ -134,6 +152,7 @@ PngRead DecodePng(std::string_view bytes, std::size_t maxPixels) {
                  .indexed = false,
                  .bitDepth = 0,
                  .palette = {},
+                 .alpha = {},
                  .pixels = {}};
   return r;
 }

@@ -22,6 +22,7 @@ struct PngPicture {
   bool indexed = false;
   int bitDepth = 0;  // as stored in the file
   std::vector<Rgb8> palette;
+  std::vector<std::uint8_t> alpha;  // an indexed image's tRNS: the opacity of its first entries
   std::vector<std::uint8_t> pixels;
 };
 
@@ -36,6 +37,7 @@ const char* PngErrorText(PngError error);
 struct PngRead {
   PngPicture picture;
   PngError error = PngError::None;
+  std::string reason;  // libpng's own words for Damaged ("CRC error", ...), when it gave any
 };
 // Decodes a PNG of at most maxPixels pixels; the size is checked before the pixels are
 // read or any memory is taken for them. On TooLarge the picture holds only its size.

@@ -10,6 +10,9 @@ namespace tilka::formats {
 
 // The largest tile side the map editor takes, as the tile editor.
 constexpr int kMapTileMaxSide = 60;
+// The longest settings file read: its one line is a directory, a size and a pattern, a
+// few hundred bytes at most. A longer file is taken as damaged.
+constexpr std::size_t kSettingsFileLimit = 4096;
 
 struct TileSettings {
   std::string tileDir;  // as typed, relative to the start-up directory or absolute

@@ -1,7 +1,6 @@
 // textnumbers.cpp -- the number reader of the suite's text files.
 #include "formats/textnumbers.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -42,19 +41,6 @@ std::optional<std::string> ReadWholeFile(const std::string& fileName) {
   text << in.rdbuf();
   if (in.bad()) return std::nullopt;
   return text.str();
-}
-
-std::optional<std::string> ReadFileOfSize(const std::string& fileName, std::size_t size) {
-  std::FILE* f = std::fopen(fileName.c_str(), "rb");
-  if (!f) return std::nullopt;
-  std::setvbuf(f, nullptr, _IONBF, 0);  // one read straight into the string
-  std::string bytes(size + 1, '\0');
-  const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed || got != size) return std::nullopt;
-  bytes.resize(size);
-  return bytes;
 }
 
 }  // namespace tilka::formats

@@ -24,8 +24,5 @@ class NumberReader {
 
 // Reads a whole file; nothing when it cannot be opened.
 std::optional<std::string> ReadWholeFile(const std::string& fileName);
-// The bytes of a file that holds exactly `size` bytes; nothing for a file of any other
-// length or one that cannot be read. Reads no more than one byte past `size`.
-std::optional<std::string> ReadFileOfSize(const std::string& fileName, std::size_t size);
 
 }  // namespace tilka::formats

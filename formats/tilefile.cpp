@@ -117,6 +117,8 @@ const char* TileErrorText(TileError error) {
       return "not a tile sheet (the first word is not 69)";
     case TileError::TooBig:
       return "too big (text tiles above 61 pixels, sheets above 35)";
+    case TileError::TooLong:
+      return "longer than any tile file";
   }
   return "unknown error";
 }

@@ -21,6 +21,10 @@ constexpr int kSheetMaxSide = 35;
 constexpr int kSheetLast = 69;
 // The words of the block a picture-save tile is loaded into (7,302 bytes).
 constexpr std::size_t kTileLoadWords = 3651;
+// The most bytes of a tile file the loader reads. The largest sheet (side 35) is
+// 171,506 bytes and a picture-save tile uses at most 7,309; the text forms hold at most
+// 3,724 numbers, which fit many times over. A text form longer than this is refused.
+constexpr std::size_t kTileFileLimit = 256 * 1024;
 
 // A picture of palette indexes, row by row, left pixel first.
 struct TileImage {
@@ -42,6 +46,7 @@ enum class TileError {
   BadBlock,    // a block whose header asks for more pixels than it holds
   NotSheet,    // a binary sheet whose last image number is not 69
   TooBig,      // text forms above 61 wide or high, sheets with a side above 35
+  TooLong,     // a text form longer than kTileFileLimit bytes
 };
 // The suite's error code for a reason: "TooBig" or "BadFile" ("" for None).
 const char* TileErrorCode(TileError error);

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "files/savefile.h"
 #include "files/tilesize.h"
+#include "formats/fileread.h"
 #include "formats/listing.h"
-#include "formats/safewrite.h"
 #include "formats/settingsfile.h"
-#include "formats/textnumbers.h"
 #include "map/mapview.h"
 #include "map/textvalue.h"
 #include "map/tileset.h"
@@ -74,18 +74,20 @@ Outcome SettingsDialog(const std::string& fileName) {
   if (TileExt.empty()) return cancel();
   TilePattern = "*." + TileExt;
   shell::LastError = "BadFile";
-  if (!formats::WriteFileReplacing(fileName.empty() ? kSettingsName : fileName,
-                                   formats::FormatSettings({TileDir, files::Sizex, TilePattern})))
+  if (!files::SaveFile(fileName.empty() ? kSettingsName : fileName, files::Saved::Settings,
+                       formats::FormatSettings({TileDir, files::Sizex, TilePattern})))
     shell::ShowError();
   return Outcome::Dialog;
 }
 
 // The settings of the file on Enter at the prompt, or the dialog. A file that is
-// missing, empty, begins with "!" or holds a damaged line leads to the dialog; a
-// damaged line shows the error box first.
+// missing, not a regular file, empty or begins with "!" leads to the dialog; a damaged
+// line, or a file longer than any settings file, shows the error box first.
 Outcome ChooseSettings() {
   const std::string fileName = SettingsFileName();
-  const std::optional<std::string> text = fileName.empty() ? std::nullopt : formats::ReadWholeFile(fileName);
+  formats::FileRead file = formats::ReadFilePrefix(fileName, formats::kSettingsFileLimit);
+  const std::optional<std::string> text =
+      file.error == formats::ReadError::None ? std::optional(std::move(file.bytes)) : std::nullopt;
   if (text && !text->empty() && text->front() != '!') {
     shell::ScreenStash(80, 68, 230, 85, "get");
     shell::DrawPanel(80, 68, 230, 85, 0);
@@ -94,7 +96,7 @@ Outcome ChooseSettings() {
     const std::string k = shell::WaitForKey();
     shell::ScreenStash(80, 68, 0, 0, "put");
     if (k == "\r") {
-      if (const auto settings = formats::ParseSettings(*text)) {
+      if (const auto settings = file.more ? std::nullopt : formats::ParseSettings(*text)) {
         TileDir = settings->tileDir;
         files::Sizex = static_cast<std::int16_t>(settings->tileSize);
         TilePattern = settings->pattern;

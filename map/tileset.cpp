@@ -3,11 +3,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "files/tilesize.h"
+#include "formats/fileread.h"
 #include "formats/listing.h"
-#include "formats/textnumbers.h"
 #include "formats/tilefile.h"
 #include "map/mapview.h"
 #include "shell/menus.h"
@@ -35,10 +36,12 @@ std::uintmax_t TileFileLength() {
   return static_cast<std::uintmax_t>(files::Sizex) * static_cast<std::uintmax_t>(files::Sizey) + 17;
 }
 
-// The bytes of a regular file whose length is that of a tile file; nothing for any other
-// file, of which at most one byte more is read.
+// The file's bytes when it is a regular file of the length of a tile file; nothing for
+// any other file, of which no more than that length is read.
 std::optional<std::string> TileFileBytes(const std::string& fileName) {
-  return formats::ReadFileOfSize(fileName, static_cast<std::size_t>(TileFileLength()));
+  formats::FileRead file = formats::ReadFileAtMost(fileName, static_cast<std::size_t>(TileFileLength()));
+  if (file.error != formats::ReadError::None || file.bytes.size() != TileFileLength()) return std::nullopt;
+  return std::move(file.bytes);
 }
 
 // The picture's data as the image block of one tile: as many data bytes as fit; nothing
@@ -77,8 +80,6 @@ std::size_t TileIndex(int t) {
 }
 
 bool CheckTileFile(const std::string& fileName) {
-  std::error_code ec;
-  if (!fs::is_regular_file(fileName, ec)) return false;
   const auto bytes = TileFileBytes(fileName);
   if (!bytes) return false;
   const auto block = PictureBlock(*bytes);
@@ -97,24 +98,30 @@ void LoadTileSet(const std::string& pattern) {
   }
   const std::size_t words = BlockWords();
   Tile.assign(words, 0);
-  Tile.reserve(words * (std::min<std::size_t>(listing.files.size(), 32767) + 1));
   // Tile 0: a piece of the freshly cleared view.
   screen::CaptureBlock(50, 50, files::Sizex + 49, files::Sizey + 49, Tile, 0);
   std::size_t next = 1;
   bool boxClean = false;  // the scratch box is drawn whole for the first candidate only
-  for (const std::string& name : listing.files) {
-    if (next > 32767) break;  // tile numbers are 16-bit
-    if (shell::Upper(name) == "BGTILE.TIL") continue;
-    // The listing holds regular files only.
-    const auto bytes = TileFileBytes(name);
-    if (!bytes) continue;
-    const auto block = PictureBlock(*bytes);
-    if (!block) continue;
-    const bool accepted = Accepts(*bytes, *block, boxClean);
-    boxClean = true;
-    if (!accepted) continue;
-    Tile.insert(Tile.end(), block->begin(), block->end());
-    ++next;
+  try {
+    Tile.reserve(words * (std::min<std::size_t>(listing.files.size(), 32767) + 1));
+    for (const std::string& name : listing.files) {
+      if (next > 32767) break;  // tile numbers are 16-bit
+      if (shell::Upper(name) == "BGTILE.TIL") continue;
+      const auto bytes = TileFileBytes(name);
+      if (!bytes) continue;
+      const auto block = PictureBlock(*bytes);
+      if (!block) continue;
+      const bool accepted = Accepts(*bytes, *block, boxClean);
+      boxClean = true;
+      if (!accepted) continue;
+      Tile.insert(Tile.end(), block->begin(), block->end());
+      ++next;
+    }
+  } catch (const std::bad_alloc&) {
+    // More tiles than memory holds: the tiles read so far stay, after the box.
+    Tile.resize(next * words);
+    shell::LastError = "BadFile";
+    shell::ShowError();
   }
   TileCount = static_cast<std::int16_t>(next - 1);
   screen::FillBox(15, 14, ViewRight - 1, ViewBottom - 1, 16);

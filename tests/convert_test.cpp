@@ -5,23 +5,30 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <zlib.h>
+#include <zstd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 
+#include "draw/tilefiles.h"
 #include "files/fontfile.h"
 #include "files/palette.h"
+#include "files/tilesize.h"
 #include "formats/mapfile.h"
 #include "formats/palettebytes.h"
 #include "formats/picturebytes.h"
 #include "formats/pngbytes.h"
 #include "formats/settingsfile.h"
 #include "formats/tilefile.h"
+#include "map/tileset.h"
 #include "shell/menus.h"
 #include "shell/screen/screen.h"
+#include "shell/text.h"
 #include "tests/fixture.h"
 #include "tests/images.h"
 #include "tools/convert/maps.h"
@@ -31,6 +38,7 @@ namespace tilka::test {
 namespace {
 
 namespace fs = std::filesystem;
+using convert::Grid;
 using formats::TileImage;
 
 formats::PaletteColours Ramp() {
@@ -56,10 +64,10 @@ std::string MapFile(const formats::MapData& map) {
   return formats::FormatMapFile(map.width, map.height, map.cells);
 }
 
-// An indexed PNG of `entries` colours.
+// An indexed PNG of the suite's first `entries` colours, so its indexes are kept.
 std::string IndexedPng(const TileImage& t, std::size_t entries = 256) {
-  std::vector<formats::Rgb8> plte(entries);
-  for (std::size_t i = 0; i < entries; ++i) plte[i] = {std::uint8_t(i), std::uint8_t(255 - i), 7};
+  std::vector<formats::Rgb8> plte = convert::EightBitPalette(formats::kSuitePalette);
+  plte.resize(entries);
   return formats::EncodeIndexedPng(t.pixels, t.width, t.height, plte);
 }
 
@@ -136,16 +144,20 @@ TEST_F(ConvertTest, EverySuiteFormComesBackByteForByte) {
       expected = formats::FormatTileFile(formats::MaskOf(tile));  // a mask comes back as a tile
     EXPECT_EQ(RoundTrip(c.in, c.mid, c.back, c.there, c.again), expected) << c.in << " via " << c.mid;
   }
-  // The TMX file keeps the numbers as they are, with its tileset image beside it.
-  EXPECT_NE(ReadFile("m.tmx").find("<data encoding=\"csv\">\n0,6,5,4,3,2,1,0,"), std::string::npos);
-  // Its tileset image holds tiles 1..6 in the tile directory's order, side by side.
+  // The TMX file keeps the numbers one higher, as its property says, with its tileset
+  // image beside it: tile 0 is drawn as the map editor's blank tile, not left empty.
+  EXPECT_NE(ReadFile("m.tmx").find("<data encoding=\"csv\">\n1,7,6,5,4,3,2,1,"), std::string::npos);
+  EXPECT_NE(ReadFile("m.tmx").find("name=\"tilka-tile-offset\" type=\"int\" value=\"1\""), std::string::npos);
+  // Its tileset image holds the blank tile 0, then tiles 1..6 in the tile directory's order.
   const auto image = formats::DecodePng(ReadFile("m-tiles.png"), 1 << 16);
   ASSERT_EQ(image.error, formats::PngError::None);
-  ASSERT_EQ(image.picture.width, 6 * 16);
+  ASSERT_EQ(image.picture.width, 7 * 16);
   ASSERT_EQ(image.picture.height, 16);
+  EXPECT_EQ(image.picture.pixels[std::size_t(5 + 3 * 112)], formats::kMapBlankColour);
   for (int i = 0; i < 6; ++i)
-    EXPECT_EQ(image.picture.pixels[std::size_t(i * 16 + 5 + 3 * 96)], Pattern(16, 16, i).At(5, 3)) << i;
-  EXPECT_NE(ReadFile("m.tmx").find("columns=\"6\""), std::string::npos);
+    EXPECT_EQ(image.picture.pixels[std::size_t((i + 1) * 16 + 5 + 3 * 112)], Pattern(16, 16, i).At(5, 3))
+        << i;
+  EXPECT_NE(ReadFile("m.tmx").find("columns=\"7\""), std::string::npos);
 }
 
 TEST_F(ConvertTest, TextTileFormsBecomeTheTileFileTheSuiteSaves) {
@@ -189,9 +201,9 @@ TEST_F(ConvertTest, FilesWrittenAreReadByTheSuitesLoaders) {
   EXPECT_NE(err_.str().find("2 characters outside codes 32..123 left out"), std::string::npos);
   files::LoadEditFont("x.qbf");
   const std::size_t a = (65 - 32) * 8;
-  EXPECT_EQ(files::EditFont[a + 0], 2);  // row 0: column 1 (the baseline is row 7, the glyph rows 0..1)
-  EXPECT_EQ(files::EditFont[a + 1], 6);
-  EXPECT_EQ(files::EditFont[a + 2], 0);
+  EXPECT_EQ(shell::EditFont[a + 0], 2);  // row 0: column 1 (the baseline is row 7, the glyph rows 0..1)
+  EXPECT_EQ(shell::EditFont[a + 1], 6);
+  EXPECT_EQ(shell::EditFont[a + 2], 0);
 
   // A tile from an indexed PNG: the tile editor measures it at its size, and the map
   // editor takes it as a tile of that size.
@@ -269,9 +281,8 @@ TEST_F(ConvertTest, TilesAreDrawnThroughAndMappedToThePaletteGiven) {
 TEST_F(ConvertTest, IndexedPngsOfFewerBitsKeepTheirIndexes) {
   TileImage tile = Pattern(7, 3);
   for (auto& p : tile.pixels) p %= 16;
-  std::vector<formats::Rgb8> colours(16);
-  for (std::size_t i = 0; i < colours.size(); ++i)
-    colours[i] = {std::uint8_t(i * 16), 0, std::uint8_t(255 - i)};
+  std::vector<formats::Rgb8> colours = convert::EightBitPalette(formats::kSuitePalette);
+  colours.resize(16);
   const std::string png = ColourMappedPng(tile, colours);
   ASSERT_EQ(png.size() > 24 ? int(png[24]) : 0, 4);  // the bit depth in the header
   WriteFile("four.png", png);
@@ -279,15 +290,16 @@ TEST_F(ConvertTest, IndexedPngsOfFewerBitsKeepTheirIndexes) {
   EXPECT_EQ(ReadFile("four.til"), formats::FormatTileFile(tile));
 }
 
-TEST_F(ConvertTest, TmxTileNumbersCountFromTheTilesetsFirst) {
+TEST_F(ConvertTest, TmxTileNumbersAreTiledsGlobalNumbers) {
   const std::string head =
       "<map width=\"3\" height=\"1\"><tileset firstgid=\"5\"/><layer width=\"3\" height=\"1\">";
   WriteFile("five.tmx", head + "<data encoding=\"csv\">0,5,7</data></layer></map>");
   ASSERT_EQ(Run({"five.tmx", "five.csv"}), 0) << err_.str();
-  EXPECT_EQ(ReadFile("five.csv"), "0,1,3\r\n");
+  EXPECT_EQ(ReadFile("five.csv"), "0,5,7\r\n");
   WriteFile("below.tmx", head + "<data encoding=\"csv\">0,4,5</data></layer></map>");
   EXPECT_EQ(Run({"below.tmx", "below.csv"}), 1);
-  EXPECT_EQ(err_.str(), "tilka-convert: below.tmx: cell 1 holds 4, below the tileset's first 5\n");
+  EXPECT_EQ(err_.str(),
+            "tilka-convert: below.tmx: cell 1 holds 4, a number of no tileset (the first is 5)\n");
   EXPECT_FALSE(fs::exists(dir_ / "below.csv"));
 }
 
@@ -323,6 +335,99 @@ TEST_F(ConvertTest, GridsBecomeNumberedTilesInNameOrder) {
   ASSERT_EQ(Run({"sheet.png", "s.til", "--tile", "4x4"}), 0) << err_.str();
   EXPECT_TRUE(fs::exists(dir_ / "s00.til"));
   EXPECT_TRUE(fs::exists(dir_ / "s69.til"));
+}
+
+TEST_F(ConvertTest, MapTilesFollowTheMapEditorsChoice) {
+  MakeTileDir(3);
+  WriteFile("art/BGTILE.TIL", formats::FormatTileFile(Pattern(16, 16)));  // the wallpaper: left out
+  WriteFile("art/wide.til", formats::FormatTileFile(Pattern(32, 8)));     // same length, wrong shape
+  WriteFile("art/small.til", formats::FormatTileFile(Pattern(8, 8)) + std::string(273 - 81, '\0'));
+  WriteFile("art/Big.TIL", formats::FormatTileFile(Pattern(16, 16, 9)));  // upper case, sorted as "big.til"
+  WriteFile("art/note.txt", "not a tile");
+  const auto set = convert::ReadMapTiles("MapMaker.inf");
+  ASSERT_EQ(set.tiles.size(), 5u);
+  EXPECT_EQ(set.tiles[0].pixels, Pattern(16, 16, 9).pixels);  // big, small, ta, tb, tc
+  EXPECT_EQ(set.tiles[1].At(7, 7), Pattern(8, 8).At(7, 7));
+  EXPECT_EQ(set.tiles[1].At(8, 0), formats::kMapBlankColour);
+  EXPECT_EQ(set.tiles[2].pixels, Pattern(16, 16, 0).pixels);
+}
+
+TEST_F(ConvertTest, RefusalsNameTheFileAndWriteNothing) {
+  MakeTileDir(2);
+  WriteFile("m.map", MapFile(Map(4, 3, 2)));
+  const std::string tmxHead = "<?xml version=\"1.0\"?>\n<map width=\"2\" height=\"1\">";
+  const std::string tileset = "<tileset firstgid=\"1\"/>";
+  const std::string layer = "<layer width=\"2\" height=\"1\"><data encoding=\"csv\">1,2</data></layer>";
+  WriteFile("two-layers.tmx", tmxHead + tileset + layer + layer + "</map>");
+  WriteFile("base64.tmx",
+            tmxHead + tileset +
+                "<layer width=\"2\" height=\"1\"><data encoding=\"base64\">AQ==</data></layer></map>");
+  WriteFile("short.tmx", tmxHead + tileset +
+                             "<layer width=\"2\" height=\"1\"><data encoding=\"csv\">1</data></layer></map>");
+  WriteFile("broken.tmx", tmxHead + tileset + "<layer");
+  WriteFile("ragged.csv", "1,2,3\r\n4,5\r\n");
+  WriteFile("big.png", IndexedPng(Pattern(100, 61)));
+  WriteFile("wide.png", IndexedPng(Pattern(61, 10)));
+  WriteFile("tiny.png", IndexedPng(Pattern(1, 5)));
+  WriteFile("cut.png", IndexedPng(Pattern(8, 8)).substr(0, 60));
+  WriteFile("odd.png", IndexedPng(Pattern(20, 20)));
+  TileImage four = Pattern(4, 4);
+  for (auto& p : four.pixels) p %= 16;
+  WriteFile("sixteen.png", IndexedPng(four, 16));
+  WriteFile("offpalette.png", RgbaPng(1, 1, {1, 2, 3, 255}));
+  WriteFile("short.qbf", std::string(700, 'x'));
+  WriteFile("bad.gpl", "GIMP Palette\n1 2\n");
+  WriteFile("bad.jasc", "JASC-PAL\r\n0100\r\n3\r\n1 2 3\r\n");
+  WriteFile("bad.hex", "12345g\n");
+  WriteFile("bad.bdf", "STARTFONT 2.1\nSTARTCHAR A\nENCODING 65\nBBX 8 8 0 0\nBITMAP\nZZ\nENDCHAR\n");
+  WriteFile("bad.til", std::string("\xFD\0\0\0\0\xFF\0", 7));
+  WriteFile("ask.inf", "!");
+  WriteFile("nodir.inf", formats::FormatSettings({"gone", 16, "*.til"}));
+  WriteFile("out.map", "old");
+
+  struct Case {
+    std::vector<std::string> args;
+    std::string file, says;
+  } cases[] = {
+      {{"two-layers.tmx", "out.map"}, "two-layers.tmx", "2 tile layers (\"\", \"\")"},
+      {{"base64.tmx", "out.map"}, "base64.tmx", "0 cells for a map of 2"},
+      {{"short.tmx", "out.map"}, "short.tmx", "1 cells for a map of 2x1"},
+      {{"broken.tmx", "out.map"}, "broken.tmx", "line 2:"},
+      {{"ragged.csv", "out.map"}, "ragged.csv", "row 2 holds 2 cells"},
+      {{"big.png", "out.til"}, "big.png", "100x61 is too large"},
+      {{"wide.png", "out.til"}, "wide.png", "61x10 is outside"},
+      {{"tiny.png", "out.til"}, "tiny.png", "1x5 is outside"},
+      {{"cut.png", "out.til"}, "cut.png", "damaged PNG"},
+      {{"odd.png", "out.til", "--tile", "16x16"}, "odd.png", "not a whole number of 16x16"},
+      {{"odd.png", "out.sht", "--to", "sheet"}, "odd.png", "grid of 10x7"},
+      {{"sixteen.png", "out.pal"}, "sixteen.png", "an indexed PNG of 16 colours"},
+      {{"offpalette.png", "out.til", "--exact"}, "offpalette.png", "#010203 at (0, 0) is not in the palette"},
+      {{"short.qbf", "out.bdf"}, "short.qbf", "holds 700"},
+      {{"bad.gpl", "out.pal"}, "bad.gpl", "line 2"},
+      {{"bad.jasc", "out.pal"}, "bad.jasc", "ends after 1 of its 3"},
+      {{"bad.hex", "out.pal"}, "bad.hex", "six hex digits"},
+      {{"bad.bdf", "out.qbf"}, "bad.bdf", "not hex digits"},
+      {{"bad.til", "out.png"}, "bad.til", "declares"},
+      {{"missing.til", "out.png"}, "missing.til", "cannot be read"},
+      {{"m.map", "out.tmx"}, "out.tmx", "--settings"},
+      {{"m.map", "out.tmx", "--settings", "ask.inf"}, "ask.inf", "\"!\""},
+      {{"m.map", "out.tmx", "--settings", "nodir.inf"}, "nodir.inf", "\"gone\" cannot be read"},
+      {{"m.map", "out.gpl"}, "m.map", "holds a map, which cannot become a palette"},
+      {{"m.map", "out.png"}, "m.map", "no PNG form"},
+      {{"m.map", "out.map", "--tile", "4"}, "", "--tile takes WxH"},
+      {{"m.map"}, "", "give IN and OUT"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NE(Run(c.args), 0) << c.says;
+    const std::string err = err_.str();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("tilka-convert: " + c.file), std::string::npos) << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+  }
+  EXPECT_EQ(ReadFile("out.map"), "old");
+  for (const char* name :
+       {"out.til", "out.pal", "out.png", "out.bdf", "out.qbf", "out.tmx", "out.gpl", "out.sht"})
+    EXPECT_FALSE(fs::exists(dir_ / name)) << name;
 }
 
 // An output that is a symbolic link is written through it: the link stays and the file
@@ -363,111 +468,6 @@ TEST_F(ConvertTest, OutputsAreWrittenThroughLinksAndRefusalsSayWhy) {
   fs::permissions(dir_ / "locked", fs::perms::owner_all);
   EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.til"));
   EXPECT_FALSE(fs::exists(dir_ / "gone"));
-}
-
-TEST_F(ConvertTest, MapTilesFollowTheMapEditorsChoice) {
-  MakeTileDir(3);
-  WriteFile("art/BGTILE.TIL", formats::FormatTileFile(Pattern(16, 16)));  // the wallpaper: left out
-  WriteFile("art/wide.til", formats::FormatTileFile(Pattern(32, 8)));     // same length, wrong shape
-  WriteFile("art/small.til", formats::FormatTileFile(Pattern(8, 8)) + std::string(273 - 81, '\0'));
-  WriteFile("art/Big.TIL", formats::FormatTileFile(Pattern(16, 16, 9)));  // upper case, sorted as "big.til"
-  WriteFile("art/note.txt", "not a tile");
-  const auto set = convert::ReadMapTiles("MapMaker.inf");
-  ASSERT_EQ(set.tiles.size(), 5u);
-  EXPECT_EQ(set.tiles[0].pixels, Pattern(16, 16, 9).pixels);  // big, small, ta, tb, tc
-  EXPECT_EQ(set.tiles[1].At(7, 7), Pattern(8, 8).At(7, 7));
-  EXPECT_EQ(set.tiles[1].At(8, 0), formats::kMapBlankColour);
-  EXPECT_EQ(set.tiles[2].pixels, Pattern(16, 16, 0).pixels);
-}
-
-TEST_F(ConvertTest, RefusalsNameTheFileAndWriteNothing) {
-  MakeTileDir(2);
-  WriteFile("m.map", MapFile(Map(4, 3, 2)));
-  const std::string tmxHead = "<?xml version=\"1.0\"?>\n<map width=\"2\" height=\"1\">";
-  const std::string tileset = "<tileset firstgid=\"1\"/>";
-  const std::string layer = "<layer width=\"2\" height=\"1\"><data encoding=\"csv\">1,2</data></layer>";
-  WriteFile("two-layers.tmx", tmxHead + tileset + layer + layer + "</map>");
-  WriteFile("two-sets.tmx", tmxHead + tileset + tileset + layer + "</map>");
-  WriteFile("base64.tmx",
-            tmxHead + tileset +
-                "<layer width=\"2\" height=\"1\"><data encoding=\"base64\">AQ==</data></layer></map>");
-  WriteFile(
-      "xmldata.tmx",
-      tmxHead + tileset + "<layer width=\"2\" height=\"1\"><data><tile gid=\"1\"/></data></layer></map>");
-  WriteFile("objects.tmx", tmxHead + tileset + layer + "<objectgroup/></map>");
-  WriteFile("flipped.tmx",
-            tmxHead + tileset +
-                "<layer width=\"2\" height=\"1\"><data encoding=\"csv\">2147483649,1</data></layer></map>");
-  WriteFile("short.tmx", tmxHead + tileset +
-                             "<layer width=\"2\" height=\"1\"><data encoding=\"csv\">1</data></layer></map>");
-  WriteFile("broken.tmx", tmxHead + tileset + "<layer");
-  WriteFile("ragged.csv", "1,2,3\r\n4,5\r\n");
-  WriteFile("big.png", IndexedPng(Pattern(100, 61)));
-  WriteFile("wide.png", IndexedPng(Pattern(61, 10)));
-  WriteFile("tiny.png", IndexedPng(Pattern(1, 5)));
-  WriteFile("cut.png", IndexedPng(Pattern(8, 8)).substr(0, 60));
-  WriteFile("odd.png", IndexedPng(Pattern(20, 20)));
-  TileImage four = Pattern(4, 4);
-  for (auto& p : four.pixels) p %= 16;
-  WriteFile("sixteen.png", IndexedPng(four, 16));
-  WriteFile("offpalette.png", RgbaPng(1, 1, {1, 2, 3, 255}));
-  WriteFile("short.qbf", std::string(700, 'x'));
-  WriteFile("bad.gpl", "GIMP Palette\n1 2\n");
-  WriteFile("bad.jasc", "JASC-PAL\r\n0100\r\n3\r\n1 2 3\r\n");
-  WriteFile("bad.hex", "12345g\n");
-  WriteFile("bad.bdf", "STARTFONT 2.1\nSTARTCHAR A\nENCODING 65\nBBX 8 8 0 0\nBITMAP\nZZ\nENDCHAR\n");
-  WriteFile("bad.til", std::string("\xFD\0\0\0\0\xFF\0", 7));
-  WriteFile("ask.inf", "!");
-  WriteFile("nodir.inf", formats::FormatSettings({"gone", 16, "*.til"}));
-  WriteFile("out.map", "old");
-
-  struct Case {
-    std::vector<std::string> args;
-    std::string file, says;
-  } cases[] = {
-      {{"two-layers.tmx", "out.map"}, "two-layers.tmx", "several layers"},
-      {{"two-sets.tmx", "out.map"}, "two-sets.tmx", "several tilesets"},
-      {{"base64.tmx", "out.map"}, "base64.tmx", "encoded as base64"},
-      {{"xmldata.tmx", "out.map"}, "xmldata.tmx", "encoded as XML"},
-      {{"objects.tmx", "out.map"}, "objects.tmx", "<objectgroup>"},
-      {{"flipped.tmx", "out.map"}, "flipped.tmx", "flipped tiles"},
-      {{"short.tmx", "out.map"}, "short.tmx", "1 cells for a map of 2x1"},
-      {{"broken.tmx", "out.map"}, "broken.tmx", "line 2:"},
-      {{"ragged.csv", "out.map"}, "ragged.csv", "row 2 holds 2 cells"},
-      {{"big.png", "out.til"}, "big.png", "100x61 is too large"},
-      {{"wide.png", "out.til"}, "wide.png", "61x10 is outside"},
-      {{"tiny.png", "out.til"}, "tiny.png", "1x5 is outside"},
-      {{"cut.png", "out.til"}, "cut.png", "damaged PNG"},
-      {{"odd.png", "out.til", "--tile", "16x16"}, "odd.png", "not a whole number of 16x16"},
-      {{"odd.png", "out.sht", "--to", "sheet"}, "odd.png", "grid of 10x7"},
-      {{"sixteen.png", "out.pal"}, "sixteen.png", "an indexed PNG of 16 colours"},
-      {{"offpalette.png", "out.til", "--exact"}, "offpalette.png", "#010203 at (0, 0) is not in the palette"},
-      {{"short.qbf", "out.bdf"}, "short.qbf", "holds 700"},
-      {{"bad.gpl", "out.pal"}, "bad.gpl", "line 2"},
-      {{"bad.jasc", "out.pal"}, "bad.jasc", "ends after 1 of its 3"},
-      {{"bad.hex", "out.pal"}, "bad.hex", "six hex digits"},
-      {{"bad.bdf", "out.qbf"}, "bad.bdf", "not hex digits"},
-      {{"bad.til", "out.png"}, "bad.til", "declares"},
-      {{"missing.til", "out.png"}, "missing.til", "cannot be read"},
-      {{"m.map", "out.tmx"}, "out.tmx", "--settings"},
-      {{"m.map", "out.tmx", "--settings", "ask.inf"}, "ask.inf", "\"!\""},
-      {{"m.map", "out.tmx", "--settings", "nodir.inf"}, "nodir.inf", "\"gone\" cannot be read"},
-      {{"m.map", "out.gpl"}, "m.map", "holds a map, which cannot become a palette"},
-      {{"m.map", "out.png"}, "m.map", "no PNG form"},
-      {{"m.map", "out.map", "--tile", "4"}, "", "--tile takes WxH"},
-      {{"m.map"}, "", "give IN and OUT"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_NE(Run(c.args), 0) << c.says;
-    const std::string err = err_.str();
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find("tilka-convert: " + c.file), std::string::npos) << err;
-    EXPECT_NE(err.find(c.says), std::string::npos) << err;
-  }
-  EXPECT_EQ(ReadFile("out.map"), "old");
-  for (const char* name :
-       {"out.til", "out.pal", "out.png", "out.bdf", "out.qbf", "out.tmx", "out.gpl", "out.sht"})
-    EXPECT_FALSE(fs::exists(dir_ / name)) << name;
 }
 
 TEST_F(ConvertTest, DamagedInputsOfEveryKindAreRefusedWithoutACrash) {
@@ -514,6 +514,659 @@ TEST_F(ConvertTest, DamagedInputsOfEveryKindAreRefusedWithoutACrash) {
   }
 }
 
+// --- the files people bring -----------------------------------------------------------------
+
+std::string Zlib(const std::string& data, bool gzip) {
+  z_stream z{};
+  deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, gzip ? 15 + 16 : 15, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&z, uLong(data.size())) + 32, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z.avail_in = uInt(data.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = uInt(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+std::string Zstd(const std::string& data) {
+  std::string out(ZSTD_compressBound(data.size()), '\0');
+  out.resize(ZSTD_compress(out.data(), out.size(), data.data(), data.size(), 3));
+  return out;
+}
+
+std::string Base64(const std::string& data) {
+  static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < data.size(); i += 3) {
+    const unsigned b0 = std::uint8_t(data[i]), b1 = i + 1 < data.size() ? std::uint8_t(data[i + 1]) : 0,
+                   b2 = i + 2 < data.size() ? std::uint8_t(data[i + 2]) : 0;
+    const unsigned v = b0 << 16 | b1 << 8 | b2;
+    out += alphabet[v >> 18 & 63];
+    out += alphabet[v >> 12 & 63];
+    out += i + 1 < data.size() ? alphabet[v >> 6 & 63] : '=';
+    out += i + 2 < data.size() ? alphabet[v & 63] : '=';
+  }
+  return out;
+}
+
+// Tiled's binary layer data: each global tile number in four bytes, low byte first.
+std::string GidBytes(const std::vector<std::uint32_t>& gids) {
+  std::string out;
+  for (std::uint32_t g : gids)
+    for (int k = 0; k < 4; ++k) out += char(g >> (8 * k) & 0xFF);
+  return out;
+}
+
+// A TMX map of w x h with the given tilesets and layers (XML text of each).
+std::string Tmx(int w, int h, const std::string& inside, const std::string& attributes = "") {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.10\" orientation=\"orthogonal\" "
+         "width=\"" +
+         std::to_string(w) + "\" height=\"" + std::to_string(h) +
+         "\" tilewidth=\"8\" tileheight=\"8\" infinite=\"0\"" + attributes + ">\n" + inside + "</map>\n";
+}
+std::string Layer(const std::string& name, int w, int h, const std::string& data) {
+  return " <layer name=\"" + name + "\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+         "\">\n  " + data + "\n </layer>\n";
+}
+
+formats::MapData ReadMapOut(const std::string& bytes) {
+  auto r = formats::ParseMapFile(bytes);
+  EXPECT_EQ(r.error, formats::MapError::None);
+  return r.map;
+}
+
+std::vector<std::int16_t> RowsOfMap(const formats::MapData& map) {
+  std::vector<std::int16_t> rows;
+  for (int y = 0; y < map.height; ++y)
+    for (int x = 0; x < map.width; ++x)
+      rows.push_back(map.cells[std::size_t(x) * std::size_t(map.height) + std::size_t(y)]);
+  return rows;
+}
+
+formats::Rgb8 SuiteEight(int i) { return convert::EightBitPalette(formats::kSuitePalette)[std::size_t(i)]; }
+
+TEST_F(ConvertTest, TrueColourPngsKeepOpaqueBlackAndMatchTheNearestOtherColour) {
+  // Opaque black, white, a near-black, and pixels of alpha 127 (transparent) and 128.
+  const std::vector<std::uint8_t> rgba = {0, 0, 0, 255, 255, 255, 255, 255, 4,   4,  4,  255,
+                                          0, 0, 0, 127, 0,   0,   0,   128, 200, 10, 10, 0};
+  WriteFile("sprite.png", RgbaPng(3, 2, rgba));
+  ASSERT_EQ(Run({"sprite.png", "sprite.til"}), 0) << err_.str();
+  const auto tile = formats::ReadPictureImage(ReadFile("sprite.til")).image;
+  ASSERT_EQ(tile.pixels.size(), 6u);
+  // The suite's black is at 0 (see-through) and 16: opaque black takes 16, never 0.
+  ASSERT_EQ(SuiteEight(0), SuiteEight(16));
+  for (int i : {0, 2, 4}) EXPECT_NE(tile.pixels[std::size_t(i)], 0) << i;
+  EXPECT_EQ(SuiteEight(tile.pixels[0]), (formats::Rgb8{0, 0, 0}));
+  EXPECT_EQ(SuiteEight(tile.pixels[1]), (formats::Rgb8{255, 255, 255}));
+  EXPECT_EQ(tile.pixels[3], 0);
+  EXPECT_EQ(tile.pixels[5], 0);
+  // So the mask, where colour 0 is see-through, keeps the outline.
+  EXPECT_EQ(formats::MaskOf(tile).pixels[0], 0);
+  // --exact takes black too: the opaque colour 16 holds it.
+  ASSERT_EQ(Run({"sprite.png", "exact.til", "--exact"}), 1);  // the near-black is not in the palette
+  EXPECT_NE(err_.str().find("#040404"), std::string::npos) << err_.str();
+  WriteFile("black.png", RgbaPng(2, 2, {0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0, 255}));
+  ASSERT_EQ(Run({"black.png", "black.til", "--exact"}), 0) << err_.str();
+  EXPECT_EQ(formats::ReadPictureImage(ReadFile("black.til")).image.pixels,
+            (std::vector<std::uint8_t>{16, 0, 16, 16}));
+  // A palette whose only red is colour 0: opaque red goes elsewhere, and --exact says why.
+  formats::PaletteColours reds = formats::kSuitePalette;
+  reds[0] = {63, 0, 0};
+  WriteFile("reds.pal", formats::FormatPaletteText(reds));
+  WriteFile("red.png", RgbaPng(2, 2,
+                               std::vector<std::uint8_t>{255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255,
+                                                         0, 0, 255}));
+  ASSERT_EQ(Run({"red.png", "red.til", "--palette", "reds.pal"}), 0) << err_.str();
+  EXPECT_NE(formats::ReadPictureImage(ReadFile("red.til")).image.pixels[0], 0);
+  EXPECT_EQ(Run({"red.png", "red.til", "--palette", "reds.pal", "--exact"}), 1);
+  EXPECT_NE(err_.str().find("only colour 0, the see-through colour, has it"), std::string::npos)
+      << err_.str();
+}
+
+TEST_F(ConvertTest, TilesLoadInTheTileEditorAtTheSizeWritten) {
+  TileImage tile = Pattern(16, 16);
+  tile.pixels[3] = 255;           // top row, column 3: would load 3 wide
+  tile.pixels[5 * 16] = 255;      // left column, row 5: would load 5 high
+  tile.pixels[7 * 16 + 7] = 255;  // inside: harmless
+  WriteFile("t.png", IndexedPng(tile));
+  ASSERT_EQ(Run({"t.png", "t.til"}), 0) << err_.str();
+  EXPECT_NE(err_.str().find("2 pixels of colour 255 in a tile's top row or left column"), std::string::npos)
+      << err_.str();
+  // The tile editor's own loader measures it at 16 x 16.
+  ASSERT_TRUE(draw::LoadTileFile("t.til"));
+  EXPECT_EQ(files::Sizex, 16);
+  EXPECT_EQ(files::Sizey, 16);
+  const TileImage written = formats::ReadPictureImage(ReadFile("t.til")).image;
+  EXPECT_EQ(written.At(7, 7), 255);
+  EXPECT_NE(written.At(3, 0), 255);
+  EXPECT_EQ(SuiteEight(written.At(3, 0)), SuiteEight(written.At(0, 5)));
+  // The same for each tile of a grid; --exact refuses instead.
+  WriteFile("grid.png", IndexedPng(Grid({tile, Pattern(16, 16)}, 2)));
+  ASSERT_EQ(Run({"grid.png", "g.til", "--tile", "16x16"}), 0) << err_.str();
+  ASSERT_TRUE(draw::LoadTileFile("g0.til"));
+  EXPECT_EQ(files::Sizex, 16);
+  EXPECT_EQ(files::Sizey, 16);
+  EXPECT_EQ(Run({"t.png", "x.til", "--exact"}), 1);
+  EXPECT_NE(err_.str().find("t.png: colour 255 at (3, 0)"), std::string::npos) << err_.str();
+  EXPECT_FALSE(fs::exists(dir_ / "x.til"));
+}
+
+TEST_F(ConvertTest, IndexedPngsOfOtherColoursAreMatchedUnlessTheIndexesAreKept) {
+  // A favicon: index 0 transparent, index 1 pure green.
+  TileImage icon{.width = 2, .height = 2, .pixels = {0, 1, 1, 1}};
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = 2;
+  image.height = 2;
+  image.format = PNG_FORMAT_RGBA_COLORMAP;
+  image.colormap_entries = 2;
+  const std::uint8_t colours[] = {0, 0, 0, 0, 0, 255, 0, 255};
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&image, nullptr, &size, 0, icon.pixels.data(), 0, colours);
+  std::string png(size, '\0');
+  ASSERT_TRUE(png_image_write_to_memory(&image, png.data(), &size, 0, icon.pixels.data(), 0, colours));
+  png.resize(size);
+  WriteFile("icon.png", png);
+  ASSERT_EQ(Run({"icon.png", "icon.til"}), 0) << err_.str();
+  EXPECT_NE(err_.str().find("icon.png: its colours are not those of the palette in force"),
+            std::string::npos);
+  const auto mapped = formats::ReadPictureImage(ReadFile("icon.til")).image;
+  EXPECT_EQ(mapped.pixels[0], 0);  // transparent
+  EXPECT_NE(mapped.pixels[1], 1);
+  const auto green = SuiteEight(mapped.pixels[1]);
+  EXPECT_TRUE(green[1] > 128 && green[0] < 128 && green[2] < 128) << int(mapped.pixels[1]);
+  ASSERT_EQ(Run({"icon.png", "kept.til", "--keep-indexes"}), 0) << err_.str();
+  EXPECT_EQ(formats::ReadPictureImage(ReadFile("kept.til")).image.pixels, icon.pixels);
+  EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(ConvertTest, GridsWithMarginAndSpacingAreCutAsTiledCutsThem) {
+  // Two by two tiles of 4 x 4, a margin of 1 and 2 pixels between them: 12 x 12 with the
+  // margin on every side.
+  TileImage sheet{.width = 12, .height = 12, .pixels = std::vector<std::uint8_t>(144, 200)};
+  for (int t = 0; t < 4; ++t)
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x)
+        sheet.pixels[std::size_t((1 + t / 2 * 6 + y) * 12 + 1 + t % 2 * 6 + x)] =
+            std::uint8_t(10 * t + x + y);
+  WriteFile("sheet.png", IndexedPng(sheet));
+  ASSERT_EQ(Run({"sheet.png", "s.til", "--tile", "4x4", "--margin", "1", "--spacing", "2"}), 0) << err_.str();
+  for (int t = 0; t < 4; ++t) {
+    const auto tile = formats::ReadPictureImage(ReadFile("s" + std::to_string(t) + ".til")).image;
+    ASSERT_EQ(tile.width, 4);
+    EXPECT_EQ(tile.At(0, 0), 10 * t) << t;
+    EXPECT_EQ(tile.At(3, 2), 10 * t + 5) << t;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "s4.til"));
+  EXPECT_EQ(Run({"sheet.png", "s.til", "--margin", "1"}), 1);
+  EXPECT_NE(err_.str().find("--margin and --spacing go with --tile"), std::string::npos) << err_.str();
+}
+
+TEST_F(ConvertTest, TiledMapsConvertInEveryLayerEncoding) {
+  // 3 x 2 cells: gids of two tilesets, an empty cell, and flipped tiles.
+  const std::vector<std::uint32_t> gids = {1, 0, 0x80000003u, 12, 0x40000000u | 11, 2};
+  const std::vector<std::int16_t> cells = {1, 0, 3, 12, 11, 2};
+  std::string csv;
+  for (std::size_t i = 0; i < gids.size(); ++i) csv += (i ? "," : "") + std::to_string(gids[i]);
+  std::string xml;
+  for (std::uint32_t g : gids) xml += "<tile gid=\"" + std::to_string(g) + "\"/>";
+  const std::string raw = GidBytes(gids);
+  const std::string sets =
+      " <tileset firstgid=\"1\" source=\"a.tsx\"/>\n <tileset firstgid=\"11\" source=\"b.tsx\"/>\n";
+  const struct {
+    std::string name, data;
+  } cases[] = {
+      {"csv", "<data encoding=\"csv\">\n" + csv + "\n</data>"},
+      {"base64", "<data encoding=\"base64\">\n   " + Base64(raw) + "\n  </data>"},
+      {"zlib", "<data encoding=\"base64\" compression=\"zlib\">" + Base64(Zlib(raw, false)) + "</data>"},
+      {"gzip", "<data encoding=\"base64\" compression=\"gzip\">" + Base64(Zlib(raw, true)) + "</data>"},
+      {"zstd", "<data encoding=\"base64\" compression=\"zstd\">" + Base64(Zstd(raw)) + "</data>"},
+      {"xml", "<data>" + xml + "</data>"},
+  };
+  for (const auto& c : cases) {
+    WriteFile(c.name + ".tmx", Tmx(3, 2, sets + Layer("Ground", 3, 2, c.data)));
+    ASSERT_EQ(Run({c.name + ".tmx", c.name + ".map"}), 0) << c.name << ": " << err_.str();
+    EXPECT_EQ(RowsOfMap(ReadMapOut(ReadFile(c.name + ".map"))), cells) << c.name;
+    EXPECT_NE(err_.str().find("2 flipped or rotated tiles taken unflipped"), std::string::npos) << err_.str();
+  }
+  // A gzipped TMX file, as Tiled's .tmx.gz.
+  WriteFile("packed.tmx.gz", Zlib(ReadFile("zstd.tmx"), true));
+  ASSERT_EQ(Run({"packed.tmx.gz", "packed.map"}), 0) << err_.str();
+  EXPECT_EQ(ReadFile("packed.map"), ReadFile("csv.map"));
+  // A layer whose compressed data hold more cells than the map is refused.
+  WriteFile("long.tmx", Tmx(3, 2,
+                            sets + Layer("L", 3, 2,
+                                         "<data encoding=\"base64\" compression=\"zlib\">" +
+                                             Base64(Zlib(raw + raw, false)) + "</data>")));
+  EXPECT_EQ(Run({"long.tmx", "long.map"}), 1);
+  EXPECT_NE(err_.str().find("long.tmx: layer \"L\": zlib data: unpacks to more than the 24 bytes"),
+            std::string::npos)
+      << err_.str();
+}
+
+TEST_F(ConvertTest, TiledMapsOfSeveralLayersAndEditorDataConvertWithNotes) {
+  const std::string set =
+      " <tileset firstgid=\"1\" name=\"t\" tilewidth=\"8\" tileheight=\"8\">\n"
+      "  <image source=\"t.png\" width=\"16\" height=\"8\"/>\n"
+      "  <tile id=\"1\"><properties><property name=\"solid\" value=\"1\"/></properties>"
+      "<objectgroup><object x=\"0\" y=\"0\" width=\"8\" height=\"8\"/></objectgroup></tile>\n"
+      " </tileset>\n";
+  const std::string layers = Layer("Ground", 2, 1, "<data encoding=\"csv\">1,2</data>") +
+                             " <objectgroup name=\"things\"><object id=\"1\"/></objectgroup>\n"
+                             " <group name=\"g\">" +
+                             Layer("Top", 2, 1, "<data encoding=\"csv\">2,0</data>") +
+                             "</group>\n <imagelayer name=\"sky\"><image source=\"sky.png\"/></imagelayer>\n";
+  WriteFile("two.tmx",
+            Tmx(2, 1, " <properties><property name=\"author\" value=\"x\"/></properties>\n" + set + layers));
+  EXPECT_EQ(Run({"two.tmx", "two.map"}), 1);
+  EXPECT_EQ(
+      err_.str(),
+      "tilka-convert: two.tmx: holds 2 tile layers (\"Ground\", \"Top\"); a map file keeps one: choose it "
+      "with --layer NAME\n");
+  EXPECT_EQ(Run({"two.tmx", "two.map", "--layer", "Roof"}), 1);
+  EXPECT_NE(err_.str().find("no tile layer \"Roof\"; its tile layers are \"Ground\", \"Top\""),
+            std::string::npos);
+  ASSERT_EQ(Run({"two.tmx", "two.map", "--layer", "Top"}), 0) << err_.str();
+  EXPECT_EQ(RowsOfMap(ReadMapOut(ReadFile("two.map"))), (std::vector<std::int16_t>{2, 0}));
+  // One note names everything left out.
+  EXPECT_EQ(
+      err_.str(),
+      "tilka-convert: note: two.tmx: properties, tile collision shapes, object groups and image layers left "
+      "out (a map file keeps one layer of tile numbers)\n");
+}
+
+TEST_F(ConvertTest, MapsThatAreNoSquareGridAreRefusedWithTheReason) {
+  const std::string layer = Layer("L", 2, 1, "<data encoding=\"csv\">1,2</data>");
+  const struct {
+    std::string attributes, says;
+  } cases[] = {
+      {" orientation=\"isometric\"", "an isometric map: the map editor lays its tiles on a square grid"},
+      {" orientation=\"staggered\"", "a staggered map"},
+      {" orientation=\"hexagonal\"", "a hexagonal map"},
+  };
+  for (const auto& c : cases) {
+    std::string tmx = Tmx(2, 1, layer);
+    tmx.replace(tmx.find(" orientation=\"orthogonal\""), 25, c.attributes);
+    WriteFile("m.tmx", tmx);
+    EXPECT_EQ(Run({"m.tmx", "m.map"}), 1);
+    EXPECT_NE(err_.str().find(c.says), std::string::npos) << err_.str();
+  }
+  std::string infinite =
+      Tmx(2, 1, Layer("L", 2, 1, "<data encoding=\"csv\"><chunk x=\"0\" y=\"0\">1</chunk></data>"));
+  infinite.replace(infinite.find("infinite=\"0\""), 12, "infinite=\"1\"");
+  WriteFile("inf.tmx", infinite);
+  EXPECT_EQ(Run({"inf.tmx", "m.map"}), 1);
+  EXPECT_NE(err_.str().find("an infinite map"), std::string::npos) << err_.str();
+  EXPECT_FALSE(fs::exists(dir_ / "m.map"));
+}
+
+TEST_F(ConvertTest, TiledCsvExportsAndPlainCsvsAreToldApart) {
+  const struct {
+    std::string text;
+    std::vector<std::string> options;
+    std::vector<std::int16_t> cells;
+    std::string says;
+  } cases[] = {
+      {"0,-1,4\r\n-1,2,0\r\n", {}, {1, 0, 5, 0, 3, 1}, "read as Tiled's CSV export"},
+      {"\xEF\xBB\xBF"
+       "0,1\n2,3\n",
+       {"--from", "tiled-csv"},
+       {1, 2, 3, 4},
+       ""},
+      {"\xEF\xBB\xBF"
+       "0,1\n2,3\n",
+       {},
+       {0, 1, 2, 3},
+       ""},
+      {"1,2\n3,-2\n", {}, {}, "a.csv: line 2, column 2: -2 is no tile number"},
+      {"1,-1\n", {"--from", "csv"}, {}, "a.csv: line 1, column 2: -1 is no tile number"},
+      {"1,-2\n", {"--from", "tiled-csv"}, {}, "line 1, column 2: -2 is no tile number of Tiled's CSV export"},
+  };
+  for (const auto& c : cases) {
+    WriteFile("a.csv", c.text);
+    std::vector<std::string> args = {"a.csv", "a.map"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const int status = Run(args);
+    if (c.cells.empty()) {
+      EXPECT_EQ(status, 1) << c.text;
+    } else {
+      ASSERT_EQ(status, 0) << err_.str();
+      EXPECT_EQ(RowsOfMap(ReadMapOut(ReadFile("a.map"))), c.cells) << c.text;
+    }
+    if (!c.says.empty()) {
+      EXPECT_NE(err_.str().find(c.says), std::string::npos) << err_.str();
+    }
+  }
+}
+
+// A tileset image of `count` tiles of side s in a row, tile t of colour `first + t`
+// drawn in the suite's colours, through libpng's RGBA writer.
+std::string TilesetPng(int count, int s, int first, int columns = 0, int margin = 0, int spacing = 0) {
+  if (columns == 0) columns = count;
+  const int rows = (count + columns - 1) / columns;
+  const int w = 2 * margin + columns * s + (columns - 1) * spacing,
+            h = 2 * margin + rows * s + (rows - 1) * spacing;
+  std::vector<std::uint8_t> rgba(std::size_t(w * h * 4), 0);
+  for (int t = 0; t < count; ++t)
+    for (int y = 0; y < s; ++y)
+      for (int x = 0; x < s; ++x) {
+        const int px = margin + t % columns * (s + spacing) + x,
+                  py = margin + t / columns * (s + spacing) + y;
+        const auto c = SuiteEight(first + t);
+        // Tile pixel (1, 1) is magenta, the trans colour of the tests.
+        const bool hole = x == 1 && y == 1;
+        std::uint8_t* p = &rgba[std::size_t((py * w + px) * 4)];
+        p[0] = hole ? 255 : c[0];
+        p[1] = hole ? 0 : c[1];
+        p[2] = hole ? 255 : c[2];
+        p[3] = 255;
+      }
+  return RgbaPng(w, h, rgba);
+}
+
+TEST_F(ConvertTest, ATiledMapBecomesAMapWithItsTilesForTheMapEditor) {
+  fs::create_directories(dir_ / "art");
+  // An inline tileset with margin and spacing, an external one in another directory,
+  // and an image collection.
+  WriteFile("art/a.png", TilesetPng(4, 8, 40, 2, 1, 1));
+  WriteFile("art/b.png", TilesetPng(3, 8, 60));
+  WriteFile("art/c.png", TilesetPng(1, 8, 80));
+  WriteFile("art/b.tsx",
+            "<?xml version=\"1.0\"?>\n<tileset version=\"1.10\" name=\"b\" tilewidth=\"8\" tileheight=\"8\" "
+            "tilecount=\"3\" columns=\"3\">\n <image source=\"b.png\" trans=\"ff00ff\" width=\"24\" "
+            "height=\"8\"/>\n"
+            " <tile id=\"0\"><objectgroup><object x=\"0\" y=\"0\"/></objectgroup></tile>\n</tileset>\n");
+  const std::string sets =
+      " <tileset firstgid=\"1\" name=\"a\" tilewidth=\"8\" tileheight=\"8\" margin=\"1\" spacing=\"1\" "
+      "tilecount=\"4\" columns=\"2\">\n  <image source=\"art/a.png\" width=\"19\" height=\"19\"/>\n "
+      "</tileset>\n"
+      " <tileset firstgid=\"5\" source=\"art/b.tsx\"/>\n"
+      " <tileset firstgid=\"9\" name=\"c\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"1\">\n"
+      "  <tile id=\"0\"><image source=\"art/c.png\" width=\"8\" height=\"8\"/></tile>\n </tileset>\n";
+  WriteFile("world.tmx", Tmx(3, 2, sets + Layer("L", 3, 2, "<data encoding=\"csv\">1,4,5,7,9,0</data>")));
+  fs::create_directories(dir_ / "maps");
+  ASSERT_EQ(Run({"world.tmx", "maps/world.map", "--tiles", "maps/tiles"}), 0) << err_.str();
+  EXPECT_EQ(RowsOfMap(ReadMapOut(ReadFile("maps/world.map"))), (std::vector<std::int16_t>{1, 4, 5, 7, 9, 0}));
+  EXPECT_NE(err_.str().find("1 tile numbers that no tileset gives are blank tiles"), std::string::npos)
+      << err_.str();  // 8: b holds three tiles
+  // The settings beside the map name the tile directory and the size.
+  const auto settings = formats::ParseSettings(ReadFile("maps/MapMaker.inf"));
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->tileDir, "tiles");
+  EXPECT_EQ(settings->tileSize, 8);
+  EXPECT_EQ(settings->pattern, "*.til");
+  // The map editor's own loader, in that directory, takes tiles 1..9 in the map's order.
+  files::Sizex = files::Sizey = 8;
+  fs::current_path(dir_ / "maps" / "tiles");
+  map::LoadTileSet("*.til");
+  fs::current_path(dir_);
+  ASSERT_EQ(map::TileCount, 9);
+  const auto pixel = [](int tile, int x, int y) {
+    return map::Tile[map::TileIndex(tile) + 2 + std::size_t(y * 8 + x) / 2] >> ((y * 8 + x) % 2 * 8) & 0xFF;
+  };
+  for (int t = 1; t <= 4; ++t) EXPECT_EQ(SuiteEight(pixel(t, 3, 3)), SuiteEight(40 + t - 1)) << t;
+  for (int t = 5; t <= 7; ++t) EXPECT_EQ(SuiteEight(pixel(t, 3, 3)), SuiteEight(60 + t - 5)) << t;
+  EXPECT_EQ(pixel(8, 3, 3), formats::kMapBlankColour);
+  EXPECT_EQ(SuiteEight(pixel(9, 3, 3)), SuiteEight(80));
+  // Tiled's trans colour is the see-through colour 0; without it magenta is a colour.
+  EXPECT_EQ(pixel(5, 1, 1), 0);
+  EXPECT_NE(pixel(1, 1, 1), 0);
+  EXPECT_EQ(SuiteEight(pixel(1, 1, 1)), SuiteEight(pixel(9, 1, 1)));
+
+  // Another settings file by name; a directory holding other tiles is refused.
+  ASSERT_EQ(Run({"world.tmx", "w.map", "--tiles", "maps/tiles", "--settings", "other.inf"}), 0) << err_.str();
+  EXPECT_EQ(formats::ParseSettings(ReadFile("other.inf"))->tileDir, "maps/tiles");
+  WriteFile("maps/tiles/mine.til", formats::FormatTileFile(Pattern(8, 8)));
+  EXPECT_EQ(Run({"world.tmx", "w.map", "--tiles", "maps/tiles"}), 1);
+  EXPECT_NE(err_.str().find("maps/tiles: holds mine.til, which would take a tile number"), std::string::npos)
+      << err_.str();
+}
+
+TEST_F(ConvertTest, TilesetsTheMapEditorCannotTakeAreRefusedWithTheirSizes) {
+  WriteFile("big.png", TilesetPng(1, 64, 40));
+  WriteFile("small.png", TilesetPng(1, 8, 40));
+  WriteFile("wide.png", TilesetPng(1, 16, 40));
+  const std::string layer = Layer("L", 1, 1, "<data encoding=\"csv\">1</data>");
+  const auto set = [](int first, const std::string& name, int w, int h, const std::string& image) {
+    return " <tileset firstgid=\"" + std::to_string(first) + "\" name=\"" + name + "\" tilewidth=\"" +
+           std::to_string(w) + "\" tileheight=\"" + std::to_string(h) + "\"><image source=\"" + image +
+           "\"/></tileset>\n";
+  };
+  const struct {
+    std::string sets, says;
+  } cases[] = {
+      {set(1, "big", 64, 64, "big.png"), "tiles of 64x64; the map editor takes tiles of 1x1 to 60x60"},
+      {set(1, "s", 8, 8, "small.png") + set(2, "w", 16, 16, "wide.png"),
+       "tilesets of different tile sizes (\"s\" 8x8, \"w\" 16x16)"},
+      {set(1, "r", 16, 8, "wide.png"), "tiles of 16x8; the map editor's tiles are square"},
+  };
+  for (const auto& c : cases) {
+    WriteFile("m.tmx", Tmx(1, 1, c.sets + layer));
+    EXPECT_EQ(Run({"m.tmx", "m.map", "--tiles", "t"}), 1);
+    EXPECT_NE(err_.str().find("m.tmx: " + c.says), std::string::npos) << err_.str();
+    EXPECT_FALSE(fs::exists(dir_ / "t"));
+  }
+}
+
+TEST_F(ConvertTest, PalettesReadAsTheirMakersMeantThem) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const struct {
+    std::string name, text;
+    std::vector<std::string> options;
+    std::string says;  // a refusal's words, or empty
+  } cases[] = {
+      {"a.gpl", bom + "GIMP Palette\nName: x\n#\n255 0 0 red\n", {}, ""},
+      {"a.jasc", bom + "JASC-PAL\r\n0100\r\n1\r\n255 0 0\r\n", {"--from", "jasc"}, ""},
+      {"a.hex", bom + "ff0000\n", {}, ""},
+      {"a.pal", bom + "63,0,0\r\n", {}, ""},
+      {"big.gpl", "GIMP Palette\n0 0 0\n256 0 0\n", {}, "big.gpl: line 3: 256 is outside 0..255"},
+      {"big.pal", "1,2,3\r\n64,0,0\r\n", {}, "big.pal: line 2: 64 is outside 0..63"},
+      {"neg.pal", "1,2,-1\r\n", {}, "neg.pal: line 1: -1 is outside 0..63"},
+  };
+  for (const auto& c : cases) {
+    WriteFile(c.name, c.text);
+    std::vector<std::string> args = {c.name, "out.hex"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    if (!c.says.empty()) {
+      EXPECT_EQ(Run(args), 1) << c.name;
+      EXPECT_NE(err_.str().find(c.says), std::string::npos) << err_.str();
+      continue;
+    }
+    ASSERT_EQ(Run(args), 0) << c.name << ": " << err_.str();
+    // The red arrives as the first colour read (the text form's first line is colour 255).
+    const std::string hex = ReadFile("out.hex");
+    EXPECT_EQ(hex.substr(c.name == "a.pal" ? 255 * 7 : 0, 6), "ff0000") << c.name;
+  }
+  // 8-bit values round to the nearest 6-bit one, halves up, and 6-bit ones come back.
+  for (int v = 0; v < 64; ++v) EXPECT_EQ(convert::SixBit(convert::EightBit(std::uint8_t(v))), v);
+  for (int v = 0; v < 256; ++v) EXPECT_EQ(convert::SixBit(std::uint8_t(v)), (v * 63 + 127) / 255) << v;
+  EXPECT_EQ(convert::SixBit(2), 0);
+  EXPECT_EQ(convert::SixBit(3), 1);
+  EXPECT_EQ(convert::SixBit(30), 7);  // 7.41: today's 7
+  EXPECT_EQ(convert::SixBit(34), 8);  // 8.4
+  // A --palette of fewer colours says so; a tile given as a palette is refused.
+  WriteFile("three.gpl", "GIMP Palette\n1 2 3\n4 5 6\n7 8 9\n");
+  WriteFile("t.til", formats::FormatTileFile(Pattern(4, 4)));
+  WriteFile("t.tile", formats::FormatTileFile(Pattern(4, 4)));
+  ASSERT_EQ(Run({"t.til", "t.png", "--palette", "three.gpl"}), 0) << err_.str();
+  EXPECT_NE(err_.str().find("three.gpl: holds 3 colours; colours 3..255 are black"), std::string::npos)
+      << err_.str();
+  for (const char* palette : {"t.til", "t.tile"}) {
+    EXPECT_EQ(Run({"t.til", "t.png", "--palette", palette}), 1);
+    EXPECT_NE(err_.str().find(std::string(palette) + ": is a tile or picture, not a palette"),
+              std::string::npos)
+        << err_.str();
+  }
+  // A picture-form palette named .pal is taken.
+  WriteFile("pic.pal", formats::FormatPalettePicture(Ramp()));
+  EXPECT_EQ(Run({"t.til", "t.png", "--palette", "pic.pal"}), 0) << err_.str();
+}
+
+// A font sheet PNG of 128 x 48: `ink` where the font has a pixel, `paper` elsewhere.
+std::string FontSheet(const std::string& font, std::array<std::uint8_t, 4> ink,
+                      std::array<std::uint8_t, 4> paper) {
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 128; ++x) {
+      const int code = 32 + y / 8 * 16 + x / 8, r = y % 8;
+      const std::size_t at = std::size_t(code - 32) * 8 + std::size_t(r);
+      const bool set = at < font.size() && (std::uint8_t(font[at]) >> (x % 8) & 1);
+      const auto& c = set ? ink : paper;
+      rgba.insert(rgba.end(), c.begin(), c.end());
+    }
+  return RgbaPng(128, 48, rgba);
+}
+
+TEST_F(ConvertTest, FontSheetsAreReadInkOnPaperEitherWay) {
+  // A font whose corners (codes 32, 47, 112, 127) are empty, as a space and unused codes are.
+  std::string font = Font();
+  for (int code : {32, 47, 112}) std::fill_n(font.begin() + (code - 32) * 8, 8, '\0');
+  const std::array<std::uint8_t, 4> black = {0, 0, 0, 255}, white = {255, 255, 255, 255},
+                                    clear = {255, 255, 255, 0};
+  const struct {
+    std::string name, png;
+    std::vector<std::string> options;
+    bool inverted;
+  } cases[] = {
+      {"light.png", FontSheet(font, white, black), {}, false},
+      {"dark.png", FontSheet(font, black, white), {}, false},
+      {"alpha.png", FontSheet(font, black, clear), {}, false},
+      {"inverted.png", FontSheet(font, black, white), {"--invert"}, true},
+  };
+  for (const auto& c : cases) {
+    WriteFile(c.name, c.png);
+    std::vector<std::string> args = {c.name, "f.qbf"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    ASSERT_EQ(Run(args), 0) << c.name << ": " << err_.str();
+    files::LoadEditFont("f.qbf");
+    for (std::size_t i = 0; i < 732; ++i) {
+      const std::uint8_t want = c.inverted ? std::uint8_t(~std::uint8_t(font[i])) : std::uint8_t(font[i]);
+      ASSERT_EQ(shell::EditFont[i], want) << c.name << " byte " << i;
+    }
+  }
+}
+
+std::string Bdf(const std::string& header, const std::string& glyphs) {
+  return "STARTFONT 2.1\n" + header + glyphs + "ENDFONT\n";
+}
+
+TEST_F(ConvertTest, BdfFontsOfOtherHeightsSitOnTheirBaseline) {
+  // An "A" whose bottom row is on the baseline and a "g" reaching into the descent.
+  const std::string glyphs =
+      "STARTCHAR A\nENCODING 65\nBBX 3 4 0 0\nBITMAP\n40\nA0\nE0\nA0\nENDCHAR\n"
+      "STARTCHAR g\nENCODING 103\nBBX 3 3 0 -2\nBITMAP\nE0\n20\nC0\nENDCHAR\n";
+  const auto props = [](int ascent, int descent) {
+    return "FONTBOUNDINGBOX 6 " + std::to_string(ascent + descent) + " 0 -" + std::to_string(descent) +
+           "\nSTARTPROPERTIES 2\nFONT_ASCENT " + std::to_string(ascent) + "\nFONT_DESCENT " +
+           std::to_string(descent) + "\nENDPROPERTIES\nCHARS 2\n";
+  };
+  const std::size_t a = (65 - 32) * 8, g = (103 - 32) * 8;
+  // 5 + 2 rows: the descent ends at the cell's bottom row, the baseline above it.
+  WriteFile("small.bdf", Bdf(props(5, 2), glyphs));
+  ASSERT_EQ(Run({"small.bdf", "small.qbf"}), 0) << err_.str();
+  std::string f = ReadFile("small.qbf");
+  EXPECT_EQ(std::vector<int>(f.begin() + std::ptrdiff_t(a), f.begin() + std::ptrdiff_t(a) + 8),
+            (std::vector<int>{0, 0, 2, 5, 7, 5, 0, 0}));
+  EXPECT_EQ(std::vector<int>(f.begin() + std::ptrdiff_t(g), f.begin() + std::ptrdiff_t(g) + 8),
+            (std::vector<int>{0, 0, 0, 0, 0, 7, 4, 3}));
+  // 11 + 2 rows (as X11's 6x13) are refused with their height, or cut with --crop to the
+  // 8 rows ending at the bottom of the descent.
+  WriteFile("tall.bdf", Bdf(props(11, 2), glyphs));
+  EXPECT_EQ(Run({"tall.bdf", "tall.qbf"}), 1);
+  EXPECT_NE(err_.str().find("tall.bdf: a font 13 rows high (ascent 11, descent 2)"), std::string::npos)
+      << err_.str();
+  EXPECT_NE(err_.str().find("--crop"), std::string::npos);
+  ASSERT_EQ(Run({"tall.bdf", "tall.qbf", "--crop"}), 0) << err_.str();
+  EXPECT_EQ(ReadFile("tall.qbf"), f);
+  // Two glyphs of one code are refused with the code.
+  WriteFile("twice.bdf",
+            Bdf(props(5, 2), glyphs + "STARTCHAR A2\nENCODING 65\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\n"));
+  EXPECT_EQ(Run({"twice.bdf", "twice.qbf"}), 1);
+  EXPECT_NE(err_.str().find("twice.bdf: line 26: code 65 has a glyph already (line 9)"), std::string::npos)
+      << err_.str();
+}
+
+TEST_F(ConvertTest, BdfFontsWrittenAreWellFormedWhateverTheName) {
+  WriteFile("f.qbf", Font());
+  for (const std::string name : {"my-font.bdf", "\xC3\xA9t\xC3\xA9 font.bdf", "-.bdf"}) {
+    ASSERT_EQ(Run({"--", "f.qbf", name}), 0) << err_.str();
+    const std::string bdf = ReadFile(name);
+    std::istringstream lines(bdf);
+    std::string line, fontName, family;
+    std::set<std::string> dwidths;
+    int averageWidth = -1;
+    std::string spacing;
+    while (std::getline(lines, line)) {
+      if (line.starts_with("FONT ")) fontName = line.substr(5);
+      if (line.starts_with("FAMILY_NAME ")) family = line.substr(12);
+      if (line.starts_with("DWIDTH ")) dwidths.insert(line);
+      if (line.starts_with("SPACING ")) spacing = line.substr(8);
+      if (line.starts_with("AVERAGE_WIDTH ")) averageWidth = std::stoi(line.substr(14));
+    }
+    EXPECT_EQ(std::count(fontName.begin(), fontName.end(), '-'), 14) << fontName;
+    EXPECT_TRUE(std::all_of(bdf.begin(), bdf.end(), [](char c) { return c > 0 && c < 0x7F; })) << name;
+    EXPECT_FALSE(family.empty());
+    EXPECT_NE(fontName.find("-" + family.substr(1, family.size() - 2) + "-"), std::string::npos) << fontName;
+    // Monospaced: one advance, and the XLFD's spacing and average width say the same.
+    ASSERT_EQ(dwidths.size(), 1u);
+    EXPECT_EQ(*dwidths.begin(), "DWIDTH 6 0");
+    EXPECT_EQ(spacing, "\"M\"");
+    EXPECT_EQ(averageWidth, 60);
+    EXPECT_NE(fontName.find("-M-60-"), std::string::npos);
+    // And it reads back.
+    ASSERT_EQ(Run({"--", name, "back.qbf"}), 0) << err_.str();
+    EXPECT_EQ(ReadFile("back.qbf"), Font());
+  }
+}
+
+TEST_F(ConvertTest, MessagesSayWhatIsWrongAndWithWhichFile) {
+  WriteFile("a.til", formats::FormatTileFile(Pattern(8, 8)));
+  WriteFile("photo.jpg", "\xFF\xD8\xFF\xE0\0\x10JFIF" + std::string(40, '\0'));
+  WriteFile("anim.gif", "GIF89a" + std::string(40, '\0'));
+  WriteFile("pic", "BM" + std::string(60, '\0'));
+  std::string crc = IndexedPng(Pattern(4, 4));
+  crc[30] = char(crc[30] ^ 1);  // inside IHDR
+  WriteFile("crc.png", crc);
+  // A sheet of more than the 1,048,576 pixels a font sheet is read within.
+  WriteFile("huge.png", IndexedPng(TileImage{
+                            .width = 1100, .height = 1000, .pixels = std::vector<std::uint8_t>(1100000, 0)}));
+  WriteFile("s.til", formats::FormatTileFile(Pattern(8, 8)));
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"a.til", "a.bmp"},
+       "tilka-convert: a.bmp: the extension .bmp names no kind; give one of .til .png .pal .gpl .hex .map "
+       ".tmx "
+       ".csv .qbf .bdf .gfx or --to KIND\n"},
+      {{"a.til", "noext"}, "tilka-convert: noext: has no extension; give one of .til"},
+      {{"photo.jpg", "p.til"},
+       "tilka-convert: photo.jpg: not a PNG image (it is a JPEG image); save it as PNG first\n"},
+      {{"anim.gif", "p.til"}, "anim.gif: not a PNG image (it is a GIF image)"},
+      {{"pic", "p.til"}, "pic: not a PNG image (it is a BMP image)"},
+      {{"crc.png", "p.til"}, "tilka-convert: crc.png: damaged PNG image (IHDR: CRC error)\n"},
+      {{"huge.png", "f.qbf"},
+       "huge.png: PNG image too large: 1100x1000 is more than the 1048576 pixels taken\n"},
+      {{"s.til", "s.sht", "--to", "sheet"}, "tilka-convert: s.til: a sheet holds 70 square images"},
+      {{"a.til", "b.til", "-x"}, "tilka-convert: unknown option -x (see --help)\n"},
+      {{"a.til", "b.til", "--colour"}, "tilka-convert: unknown option --colour (see --help)\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NE(Run(c.args), 0) << c.says;
+    EXPECT_NE(err_.str().find(c.says), std::string::npos) << err_.str();
+  }
+  for (const char* name : {"a.bmp", "noext", "p.til", "f.qbf", "s.sht", "b.til"})
+    EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+  std::ostringstream out, err;
+  EXPECT_EQ(convert::RunConvert(std::vector<std::string>{"--version"}, out, err), 0);
+  EXPECT_TRUE(out.str().starts_with("tilka-convert ")) << out.str();
+  // "--" ends the options: a file whose name begins with "-".
+  WriteFile("-a.til", formats::FormatTileFile(Pattern(8, 8)));
+  EXPECT_EQ(Run({"--", "-a.til", "-a.png"}), 0) << err_.str();
+}
+
 // --- the program itself ------------------------------------------------------------------
 
 struct ProgramRun {
@@ -552,7 +1205,7 @@ TEST_F(ConvertTest, TheProgramConvertsAndFailsWithOneLine) {
   WriteFile("bad.png", "\x89PNG\r\n\x1A\n broken");
   run = RunProgram("bad.png b.til");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "tilka-convert: bad.png: damaged PNG image\n");
+  EXPECT_EQ(run.err, "tilka-convert: bad.png: damaged PNG image (file cut short)\n");
   EXPECT_EQ(ReadFile("b.til"), "old");
 
   run = RunProgram("a.til");

@@ -7,7 +7,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tilka;
   convert::Result result;
+  convert::Options options;
+  options.crop = size % 2 == 1;  // tall fonts cut as well as refused
   fuzz::ReadOrRefuse(
-      [&] { convert::ReadFont("in.bdf", fuzz::Bytes(data, size), convert::Kind::Bdf, result); });
+      [&] { convert::ReadFont("in.bdf", fuzz::Bytes(data, size), convert::Kind::Bdf, options, result); });
   return 0;
 }

@@ -32,12 +32,9 @@ void BytesIn(std::string_view old) {
 
 void ThroughTheCheck(const std::uint8_t* data, std::size_t size) {
   fuzz::FreshSuite();
-  const std::string old(reinterpret_cast<const char*>(data), size);
-  std::string bytes = "untouched";
-  const int result = codeadd::CheckTarget(fuzz::InputFile(data, size), bytes);
+  const int result = codeadd::CheckTarget(fuzz::InputFile(data, size));
   const bool binary = size > 0 && data[0] == codeadd::kBinaryMark;
   fuzz::Check(result == (binary ? 1 : 0), "only a first byte of 252 refuses the target");
-  fuzz::Check(binary ? bytes == "untouched" : bytes == old, "a text target is read as it stands");
 }
 
 }  // namespace

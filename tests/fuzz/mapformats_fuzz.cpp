@@ -1,4 +1,5 @@
-// mapformats_fuzz.cpp -- any bytes as another tool's map: a TMX file or a CSV grid (the
+// mapformats_fuzz.cpp -- any bytes as another tool's map: a TMX file (plain or gzipped,
+// its layers in CSV, base64 and compressed forms), a CSV grid or Tiled's CSV export (the
 // first byte chooses), read by the converter into the suite's map.
 #include <cstdint>
 
@@ -10,7 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tilka;
   if (size == 0) return 0;
-  const convert::Kind kind = data[0] % 2 ? convert::Kind::Csv : convert::Kind::Tmx;
+  const convert::Kind kinds[] = {convert::Kind::Tmx, convert::Kind::Csv, convert::Kind::TiledCsv};
+  const convert::Kind kind = kinds[data[0] % 3];
   const std::string bytes = fuzz::Bytes(data + 1, size - 1);
   fuzz::ReadOrRefuse([&] {
     const formats::MapData map = convert::ReadMap("in", bytes, kind);

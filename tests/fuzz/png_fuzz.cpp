@@ -32,6 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   formats::PaletteColours base{};
   fuzz::ReadOrRefuse([&] { convert::ReadPalette("in.png", bytes, convert::Kind::Png, base, result); });
-  fuzz::ReadOrRefuse([&] { convert::ReadFont("in.png", bytes, convert::Kind::Png, result); });
+  fuzz::ReadOrRefuse([&] { convert::ReadFont("in.png", bytes, convert::Kind::Png, options, result); });
   return 0;
 }

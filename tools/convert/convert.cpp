@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "formats/picturebytes.h"
 #include "formats/safewrite.h"
 #include "formats/textnumbers.h"
 #include "tools/convert/fonts.h"
@@ -19,6 +20,7 @@ namespace tilka::convert {
 namespace {
 
 constexpr const char* kProgram = "tilka-convert";
+constexpr const char* kVersion = "tilka-convert 1.1";
 
 constexpr const char* kHelp = R"(usage: tilka-convert IN OUT [options]
 
@@ -30,9 +32,14 @@ Tiles (IN any tile form the suite reads: picture-save tiles and masks, number du
 ZUZED pixel text, binary sheets):
   TILE  -> .png        the image drawn through --palette; a sheet as a grid of 10x7
   TILE  -> .til        the tile file the suite saves (a sheet: 70 numbered tile files)
-  .png  -> .til        an indexed PNG of 2x2..60x60 keeps its indexes; a true-colour one
-                       takes the nearest --palette colours (transparent pixels colour 0)
-  .png  -> .til --tile WxH   a grid of WxH tiles, one numbered tile file each
+  .png  -> .til        a PNG of 2x2..60x60: transparent pixels become colour 0 (the
+                       see-through colour), every other pixel the nearest --palette
+                       colour but 0; an indexed PNG keeps its indexes when its colours
+                       are the palette's; colour 255 in the top row or left column,
+                       which would make the tile editor load the tile smaller, takes
+                       the nearest other colour
+  .png  -> .til --tile WxH [--margin M --spacing S]   a grid of WxH tiles, one
+                       numbered tile file each
   .png  -> --to sheet  a grid of 10x7 square images of 1..35 pixels as a binary sheet
   .gfx <-> .png        a picture of display memory, rows of 320 pixels (as tilka.gfx)
 Palettes (.pal: any of the suite's three forms; written in the text form it saves):
@@ -43,20 +50,38 @@ Maps:
   .map  -> .tmx --settings FILE   one CSV-encoded layer and one tileset; the tileset
                        image OUT-tiles.png holds the tiles of the settings' tile directory
                        in the map editor's order (tile numbers kept; 0 is no tile)
+                       (tile 0 is the map editor's blank tile, drawn in the tileset)
   .map  -> .csv        the rows of tile numbers, top row first
-  .tmx, .csv -> .map   the map file the suite saves
+  .tmx, .tmx.gz, .csv -> .map   the map file the suite saves; a TMX layer in CSV, base64,
+                       base64 with zlib, gzip or zstd; Tiled's tile numbers kept (flipped
+                       tiles taken unflipped); Tiled's CSV export (0-based, -1 for
+                       empty) is told by its -1 cells or by --from tiled-csv
+  .tmx  -> .map --tiles DIR   also the tilesets' tiles as numbered tile files in DIR and
+                       the map editor's settings for them (--settings FILE, by default
+                       MapMaker.inf beside OUT), so the map opens with its tiles
 Fonts:
   .qbf <-> .bdf        the 732-byte font (codes 32..123); others are left out with a note
-  .qbf <-> .png        a sheet of the glyphs, 16x6 cells of 8x8
+  .qbf <-> .png        a sheet of the glyphs, 16x6 cells of 8x8; the background is the
+                       colour of the corners and most pixels, the ink any other
+  A BDF font of up to 8 rows sits on its baseline with its descent at the bottom; a
+  taller one needs --crop
 
 Options:
   --palette FILE   the colours tiles are drawn through or mapped to (any palette kind;
                    the suite's own palette by default)
   --settings FILE  the map editor's settings file (tile directory and tile size)
   --tile WxH       cut a PNG grid into WxH tiles (the side of a sheet's images)
-  --exact          refuse true-colour pixels whose colour is not in the palette
+  --margin M, --spacing S   the pixels around the grid and between its tiles
+  --exact          refuse pixels whose colour is not in the palette, and colour 255
+                   where the tile editor measures a tile
+  --keep-indexes   an indexed PNG keeps its indexes, whatever its colours
+  --layer NAME     the tile layer of a TMX map to take
+  --tiles DIR      with a TMX map: write its tiles into DIR
+  --crop           keep the lowest 8 rows of a font taller than 8
+  --invert         read a font sheet's ink and background the other way round
   --from KIND, --to KIND   tile sheet gfx png pal pal-words pal-picture gpl jasc hex map
-                   tmx csv font bdf
+                   tmx csv tiled-csv font bdf
+  --version        the program's version
   --help           this text
 
 Nothing is written when a conversion fails; every output is written beside its name and
@@ -81,6 +106,7 @@ constexpr KindName kKinds[] = {
     {"map", Kind::Map},
     {"tmx", Kind::Tmx},
     {"csv", Kind::Csv},
+    {"tiled-csv", Kind::TiledCsv},
     {"font", Kind::Font},
     {"bdf", Kind::Bdf},
 };
@@ -103,6 +129,7 @@ Family FamilyOf(Kind kind) {
     case Kind::Map:
     case Kind::Tmx:
     case Kind::Csv:
+    case Kind::TiledCsv:
       return Family::Maps;
     case Kind::Font:
     case Kind::Bdf:
@@ -135,25 +162,38 @@ std::string Extension(const std::string& name) {
   return ext;
 }
 
+constexpr std::pair<const char*, Kind> kExtensions[] = {
+    {".til", Kind::Tile}, {".png", Kind::Png}, {".pal", Kind::Palette}, {".gpl", Kind::Gpl},
+    {".hex", Kind::Hex},  {".map", Kind::Map}, {".tmx", Kind::Tmx},     {".csv", Kind::Csv},
+    {".qbf", Kind::Font}, {".bdf", Kind::Bdf}, {".gfx", Kind::Screen},
+};
+
 std::optional<Kind> KindOfExtension(const std::string& name) {
-  static const std::pair<const char*, Kind> table[] = {
-      {".png", Kind::Png}, {".pal", Kind::Palette}, {".gpl", Kind::Gpl}, {".hex", Kind::Hex},
-      {".map", Kind::Map}, {".tmx", Kind::Tmx},     {".csv", Kind::Csv}, {".qbf", Kind::Font},
-      {".bdf", Kind::Bdf}, {".gfx", Kind::Screen},
-  };
-  const std::string ext = Extension(name);
-  for (const auto& [e, kind] : table)
+  std::string ext = Extension(name);
+  if (ext == ".gz") ext = Extension(name.substr(0, name.size() - 3));
+  for (const auto& [e, kind] : kExtensions)
     if (ext == e) return kind;
   return std::nullopt;
+}
+
+bool IsImageExtension(const std::string& ext) {
+  for (const char* e : {".jpg", ".jpeg", ".gif", ".bmp", ".webp", ".tga", ".tif", ".tiff"})
+    if (ext == e) return true;
+  return false;
 }
 
 Kind InputKind(const std::string& name, std::string_view bytes) {
   std::string_view text = bytes;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   if (text.starts_with("\x89PNG\r\n\x1A\n")) return Kind::Png;
+  // Other pictures, refused as not PNG rather than read as tile numbers.
+  if (bytes.starts_with("\xFF\xD8\xFF") || bytes.starts_with("GIF8") || bytes.starts_with("BM") ||
+      (bytes.starts_with("RIFF") && bytes.substr(8, 4) == "WEBP"))
+    return Kind::Png;
   if (text.starts_with("GIMP Palette")) return Kind::Gpl;
   if (text.starts_with("JASC-PAL")) return Kind::Jasc;
   if (text.starts_with("STARTFONT")) return Kind::Bdf;
+  if (bytes.starts_with("\x1F\x8B")) return Kind::Tmx;  // gzip: a .tmx.gz map
   const std::size_t first = text.find_first_not_of(" \t\r\n");
   if (first != std::string_view::npos &&
       (text.substr(first, 5) == "<?xml" || text.substr(first, 4) == "<map"))
@@ -161,7 +201,15 @@ Kind InputKind(const std::string& name, std::string_view bytes) {
   return KindOfExtension(name).value_or(Kind::Tile);
 }
 
-Kind OutputKind(const std::string& name) { return KindOfExtension(name).value_or(Kind::Tile); }
+// The kind an output's extension names, or a refusal listing them.
+Kind OutputKind(const std::string& name) {
+  if (const auto kind = KindOfExtension(name)) return *kind;
+  std::string list;
+  for (const auto& [e, kind] : kExtensions) list += std::string(list.empty() ? "" : " ") + e;
+  const std::string ext = Extension(name);
+  Refuse(name, (ext.empty() ? std::string("has no extension") : "the extension " + ext + " names no kind") +
+                   "; give one of " + list + " or --to KIND");
+}
 
 std::optional<Kind> ParseKind(std::string_view word) {
   for (const auto& k : kKinds)
@@ -193,21 +241,33 @@ std::string ReadInput(const std::string& fileName) {
 
 std::uint8_t EightBit(std::uint8_t six) { return std::uint8_t((six * 255 + 31) / 63); }
 
-std::uint8_t SixBit(std::uint8_t eight) {
-  const int low = eight * 63 / 255;
-  const int high = std::min(low + 1, 63);
-  return std::uint8_t(
-      std::abs(EightBit(std::uint8_t(high)) - eight) < std::abs(EightBit(std::uint8_t(low)) - eight) ? high
-                                                                                                     : low);
+std::uint8_t SixBit(std::uint8_t eight) { return std::uint8_t((eight * 63 + 127) / 255); }
+
+std::string_view WithoutBom(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  return text;
 }
 
-formats::PaletteColours DrawingPalette(const Options& options) {
+formats::PaletteColours DrawingPalette(const Options& options, Result& result) {
   if (options.palette.empty()) return formats::kSuitePalette;
   const std::string bytes = ReadInput(options.palette);
   Kind kind = InputKind(options.palette, bytes);
+  const std::string ext = Extension(options.palette);
+  // A picture-save file is a palette's picture form only by name or shape: a tile,
+  // mask or screen picture would give colours made of its pixels.
+  if (!bytes.empty() && bytes.front() == '\xFD' && ext != ".pal") {
+    const auto picture = formats::ReadPictureImage(bytes);
+    const auto n = formats::PictureLength(bytes);
+    const bool tileShaped = picture.error == formats::TileError::None && n &&
+                            *n == std::size_t(picture.image.width) * std::size_t(picture.image.height) + 10;
+    if (tileShaped || ext == ".til" || ext == ".msk" || ext == ".gfx")
+      Refuse(options.palette,
+             "is a tile or picture, not a palette; if it is a palette's picture form, name it .pal or "
+             "convert it first (tilka-convert " +
+                 options.palette + " OUT.pal --from pal)");
+  }
   if (FamilyOf(kind) != Family::Palettes && kind != Kind::Png) kind = Kind::Palette;
-  Result ignored;
-  return ReadPalette(options.palette, bytes, kind, formats::kSuitePalette, ignored);
+  return ReadPalette(options.palette, bytes, kind, formats::kSuitePalette, result);
 }
 
 Result Convert(const std::string& inName, const std::string& in, Kind from, const std::string& outName,
@@ -215,24 +275,30 @@ Result Convert(const std::string& inName, const std::string& in, Kind from, cons
   Family family = FamilyOf(from);
   const Family other = FamilyOf(to);
   if (family == Family::Any) family = other;
-  if (family == Family::Any) Refuse(outName, "a PNG image cannot become a PNG image");
+  if (family == Family::Any) Refuse(inName, "a PNG image cannot become a PNG image");
+  if (from == Kind::Png && !in.starts_with("\x89PNG\r\n\x1A\n"))
+    Refuse(
+        inName,
+        PngRefusal(formats::PngRead{.picture = {}, .error = formats::PngError::NotPng, .reason = {}}, in, 0));
+  if (!options.tilesDir.empty() && from != Kind::Tmx)
+    Refuse(inName, "--tiles DIR takes the tiles of a TMX map's tilesets; this is not a TMX map");
   if (other != Family::Any && other != family)
     Refuse(inName, std::string("holds ") + FamilyName(family) + ", which cannot become " + FamilyName(other) +
                        " (" + outName + ")");
   Result result;
   switch (family) {
     case Family::Tiles:
-      WriteTiles(ReadTiles(inName, in, from, to, options, result), outName, to, options, result);
+      WriteTiles(ReadTiles(inName, in, from, to, options, result), inName, outName, to, options, result);
       break;
     case Family::Palettes:
       WritePalette(ReadPalette(inName, in, from, formats::kSuitePalette, result), outName, to, result);
       break;
     case Family::Maps:
       if (from == Kind::Png || to == Kind::Png) Refuse(inName, "a map has no PNG form; convert it to TMX");
-      WriteMap(ReadMap(inName, in, from), outName, to, options, result);
+      ConvertMap(inName, in, from, outName, to, options, result);
       break;
     case Family::Fonts:
-      WriteFont(ReadFont(inName, in, from, result), outName, to, result);
+      WriteFont(ReadFont(inName, in, from, options, result), outName, to, result);
       break;
     case Family::Any:
       break;
@@ -253,15 +319,38 @@ int RunConvert(std::span<const std::string> args, std::ostream& out, std::ostrea
     if (a == "--help" || a == "-h") {
       out << kHelp;
       return 0;
+    } else if (a == "--version") {
+      out << kVersion << "\n";
+      return 0;
+    } else if (a == "--") {
+      names.insert(names.end(), args.begin() + std::ptrdiff_t(i) + 1, args.end());
+      break;
     } else if (a == "--exact") {
       options.exact = true;
-    } else if (a == "--palette" || a == "--settings" || a == "--tile" || a == "--from" || a == "--to") {
+    } else if (a == "--keep-indexes") {
+      options.keepIndexes = true;
+    } else if (a == "--crop") {
+      options.crop = true;
+    } else if (a == "--invert") {
+      options.invert = true;
+    } else if (a == "--palette" || a == "--settings" || a == "--tile" || a == "--from" || a == "--to" ||
+               a == "--margin" || a == "--spacing" || a == "--layer" || a == "--tiles") {
       if (!hasValue) return usage(a + " needs a value");
       const std::string& v = args[++i];
       if (a == "--palette") {
         options.palette = v;
       } else if (a == "--settings") {
         options.settings = v;
+      } else if (a == "--layer") {
+        options.layer = v;
+      } else if (a == "--tiles") {
+        options.tilesDir = v;
+      } else if (a == "--margin" || a == "--spacing") {
+        int n = -1;
+        const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+        if (ec != std::errc() || end != v.data() + v.size() || n < 0 || n > 4096)
+          return usage(a + " takes a number of pixels 0..4096, not \"" + v + "\"");
+        (a == "--margin" ? options.margin : options.spacing) = n;
       } else if (a == "--tile") {
         if (!ParseTileSize(v, options.tileWidth, options.tileHeight))
           return usage("--tile takes WxH, not \"" + v + "\"");
@@ -271,8 +360,8 @@ int RunConvert(std::span<const std::string> args, std::ostream& out, std::ostrea
         (a == "--from" ? options.from : options.to) = *kind;
         (a == "--from" ? options.haveFrom : options.haveTo) = true;
       }
-    } else if (a.starts_with("--")) {
-      return usage("no option " + a);
+    } else if (a.starts_with("-") && a.size() > 1) {
+      return usage("unknown option " + a);
     } else {
       names.push_back(a);
     }
@@ -280,18 +369,29 @@ int RunConvert(std::span<const std::string> args, std::ostream& out, std::ostrea
   if (names.size() != 2) return usage("give IN and OUT");
   try {
     const std::string in = ReadInput(names[0]);
-    const Kind from = options.haveFrom ? options.from : InputKind(names[0], in);
+    Kind from = options.haveFrom ? options.from : InputKind(names[0], in);
+    if (!options.haveFrom && from == Kind::Tile && IsImageExtension(Extension(names[0]))) from = Kind::Png;
     const Kind to = options.haveTo ? options.to : OutputKind(names[1]);
     const Result result = Convert(names[0], in, from, names[1], to, options);
     for (const Written& w : result.files)
       if (w.bytes.empty()) Refuse(w.name, "could not be encoded");
     std::vector<formats::FileBytes> outputs;
     for (const Written& w : result.files) outputs.push_back({w.name, w.bytes});
+    for (const std::string& dir : result.directories) {
+      std::error_code ec;
+      std::filesystem::create_directories(dir, ec);
+      if (ec) Refuse(dir, "cannot be made: " + ec.message());
+    }
     std::error_code why;
     const std::size_t written = formats::WriteFilesReplacing(outputs, &why);
     if (written < outputs.size())
       Refuse(outputs[written].name, "cannot be written: " + formats::WriteFailureText(why));
-    for (const std::string& note : result.notes) err << kProgram << ": note: " << note << "\n";
+    std::vector<std::string> said;
+    for (const std::string& note : result.notes) {
+      if (std::find(said.begin(), said.end(), note) != said.end()) continue;
+      said.push_back(note);
+      err << kProgram << ": note: " << note << "\n";
+    }
   } catch (const Refusal& refusal) {
     err << kProgram << ": " << refusal.file() << ": " << refusal.what() << "\n";
     return 1;

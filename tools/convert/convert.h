@@ -39,16 +39,24 @@ enum class Kind {
   Map,
   Tmx,
   Csv,
-  Font,  // the 732-byte font
+  TiledCsv,  // Tiled's CSV export: 0-based tile numbers, -1 for an empty cell
+  Font,      // the 732-byte font
   Bdf,
 };
 
 struct Options {
   std::string palette;   // --palette FILE: the colours tiles are drawn through
   std::string settings;  // --settings FILE: the map editor's settings (tile directory, size)
+  std::string tilesDir;  // --tiles DIR: a TMX map's tiles written as numbered tile files
+  std::string layer;     // --layer NAME: the tile layer of a TMX map taken
   int tileWidth = 0;     // --tile WxH
   int tileHeight = 0;
-  bool exact = false;  // --exact: true-colour pixels must be palette colours
+  int margin = 0;            // --margin M: pixels around a grid of tiles
+  int spacing = 0;           // --spacing S: pixels between its tiles
+  bool exact = false;        // --exact: true-colour pixels must be palette colours
+  bool keepIndexes = false;  // --keep-indexes: an indexed PNG keeps its indexes whatever its colours
+  bool crop = false;         // --crop: a font taller than 8 rows keeps the 8 ending at its descent
+  bool invert = false;       // --invert: a font sheet's ink is the background's colour
   bool haveFrom = false, haveTo = false;
   Kind from = Kind::Tile, to = Kind::Tile;
 };
@@ -62,18 +70,24 @@ struct Written {
 struct Result {
   std::vector<Written> files;
   std::vector<std::string> notes;
+  std::vector<std::string> directories;  // made before the files are written
 };
 
 // The whole file, or a Refusal naming it.
 std::string ReadInput(const std::string& fileName);
 
-// 6-bit components as 8-bit ones, v x 255 / 63 rounded, and back to the nearest 6-bit value.
+// 6-bit components as 8-bit ones, v x 255 / 63 rounded, and back rounded to nearest,
+// halves up: (v x 63 + 127) / 255.
 std::uint8_t EightBit(std::uint8_t six);
 std::uint8_t SixBit(std::uint8_t eight);
 
 // The colours through which tiles are drawn: the --palette file in any palette kind, or
-// the suite's own palette.
-formats::PaletteColours DrawingPalette(const Options& options);
+// the suite's own palette. A palette of fewer than 256 colours leaves a note; a tile or
+// picture given as a palette is refused.
+formats::PaletteColours DrawingPalette(const Options& options, Result& result);
+
+// Text without the UTF-8 byte-order mark that some editors put at its start.
+std::string_view WithoutBom(std::string_view text);
 
 // Converts the bytes of `in` (named inName) of kind `from` into files of kind `to` named
 // after outName; throws Refusal.

@@ -15,9 +15,12 @@ constexpr int kFontLast = 123;
 constexpr std::size_t kFontBytes = 732;
 using FontBytes = std::array<std::uint8_t, kFontBytes>;
 
-// Reads a font of kind Font (its first 732 bytes), Bdf or Png (a sheet as WriteFont
-// draws it); characters outside 32..123 are left out with a note.
-FontBytes ReadFont(const std::string& name, const std::string& bytes, Kind from, Result& result);
+// Reads a font of kind Font (its first 732 bytes), Bdf or Png (a sheet of 16x6 glyphs of
+// 8x8, ink on a background of the corners' colour); characters outside 32..123 are left
+// out with a note. A BDF font sits on its baseline with its descent in the bottom row; a
+// font taller than 8 rows is refused unless options.crop.
+FontBytes ReadFont(const std::string& name, const std::string& bytes, Kind from, const Options& options,
+                   Result& result);
 void WriteFont(const FontBytes& font, const std::string& outName, Kind to, Result& result);
 
 }  // namespace tilka::convert

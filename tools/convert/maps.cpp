@@ -11,6 +11,7 @@
 #include "formats/listing.h"
 #include "formats/settingsfile.h"
 #include "formats/textnumbers.h"
+#include "tools/convert/packed.h"
 #include "tools/convert/tiles.h"
 
 namespace tilka::convert {
@@ -80,15 +81,20 @@ std::vector<std::string_view> RowsOf(std::string_view text) {
   return rows;
 }
 
-MapData ReadCsv(const std::string& name, std::string_view text) {
-  const auto rows = RowsOf(text);
+// A CSV grid of tile numbers. Tiled's CSV export counts from 0 with -1 for an empty cell:
+// it is told by its -1 cells (and no number below), or by the kind TiledCsv, and read
+// one higher; in any other CSV a negative number is refused with its place.
+MapData ReadCsv(const std::string& name, std::string_view text, Kind from, bool told, Result& result) {
+  const auto rows = RowsOf(WithoutBom(text));
   if (rows.empty()) Refuse(name, "holds no rows");
-  std::vector<std::vector<std::int16_t>> cells;
+  std::vector<std::vector<long>> cells;
+  long lowest = 0;
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    std::vector<std::int16_t> row;
+    std::vector<long> row;
     const bool ok = ReadRow(rows[r], [&](long v) {
       if (v < -32768 || v > 32767) return false;
-      row.push_back(std::int16_t(v));
+      row.push_back(v);
+      lowest = std::min(lowest, v);
       return true;
     });
     if (!ok)
@@ -100,24 +106,76 @@ MapData ReadCsv(const std::string& name, std::string_view text) {
     if (cells.size() > std::size_t(formats::kMapMaxSide)) break;
   }
   CheckSize(name, long(cells[0].size()), long(rows.size()));
+  const bool tiled = from == Kind::TiledCsv || (!told && lowest == -1);
+  const long floor = tiled ? -1 : 0;
+  for (std::size_t r = 0; r < cells.size(); ++r)
+    for (std::size_t c = 0; c < cells[r].size(); ++c)
+      if (cells[r][c] < floor || (tiled && cells[r][c] + 1 > 32767))
+        Refuse(name, "line " + std::to_string(r + 1) + ", column " + std::to_string(c + 1) + ": " +
+                         std::to_string(cells[r][c]) +
+                         (tiled ? " is no tile number of Tiled's CSV export (-1 and up)"
+                                : " is no tile number (0 and up; Tiled's CSV export, 0-based with -1 for "
+                                  "empty, is read with --from tiled-csv)"));
+  if (tiled && from != Kind::TiledCsv)
+    result.notes.push_back(name +
+                           ": read as Tiled's CSV export (tile numbers from 0, -1 for an empty cell): "
+                           "each number taken one higher");
   MapData map{.width = std::int16_t(cells[0].size()), .height = std::int16_t(cells.size()), .cells = {}};
   map.cells.resize(std::size_t(map.width) * std::size_t(map.height));
   for (int y = 0; y < map.height; ++y)
-    for (int x = 0; x < map.width; ++x) map.cells[At(map, x, y)] = cells[std::size_t(y)][std::size_t(x)];
+    for (int x = 0; x < map.width; ++x)
+      map.cells[At(map, x, y)] = std::int16_t(cells[std::size_t(y)][std::size_t(x)] + (tiled ? 1 : 0));
   return map;
 }
 
 // --- TMX ---------------------------------------------------------------------------------
 
+// Tiled keeps a tile's flips in the top bits of its number.
+constexpr std::uint32_t kFlipBits = 0xF0000000u;
+// The property by which a TMX file this program writes says its tile numbers are the
+// map's plus one (tile 0, the blank tile, is drawn from the tileset).
+constexpr const char* kOffsetProperty = "tilka-tile-offset";
+// The most a .tmx.gz file may unpack to.
+constexpr std::size_t kMaxTmxBytes = std::size_t(1) << 28;
+
+struct TmxTileset {
+  long firstGid = 0;
+  std::string source;  // an external .tsx file, or empty
+  std::string name;
+  long tileWidth = 0, tileHeight = 0, margin = 0, spacing = 0, columns = 0, tileCount = -1;
+  std::string image, trans;
+  std::vector<std::pair<long, std::string>> tileImages;  // an image collection: id, image
+  std::string baseDir;                                   // where its image names start
+};
+
+struct TmxLayer {
+  std::string name;
+  long width = 0, height = 0;
+  std::string encoding, compression;
+  std::string text;
+  std::vector<std::uint32_t> xmlGids;  // <tile gid=".."/> elements, the oldest form
+  bool chunks = false;
+};
+
+struct TmxFile {
+  std::string orientation = "orthogonal";
+  bool infinite = false;
+  long width = 0, height = 0;
+  long offset = 0;
+  std::vector<TmxTileset> tilesets;
+  std::vector<TmxLayer> layers;
+  std::vector<std::string> ignored;  // what was left out, once each
+};
+
 struct TmxState {
   XML_Parser parser = nullptr;
   std::string error;
-  int depth = 0;
-  long width = 0, height = 0;
-  long firstGid = 1;
-  int tilesets = 0, layers = 0;
+  TmxFile file;
+  std::vector<std::string> open;  // the elements open, outermost first
+  int skip = 0;                   // > 0 inside an element that is ignored whole
   bool inData = false;
-  std::string data;
+  long tileId = -1;  // the <tile> of a tileset being read
+  bool tsx = false;  // a tileset file: its root is <tileset>
 };
 
 const char* Attribute(const XML_Char** attributes, std::string_view key) {
@@ -126,67 +184,143 @@ const char* Attribute(const XML_Char** attributes, std::string_view key) {
   return nullptr;
 }
 
-long Number(const char* text) {
-  if (text == nullptr) return -1;
+long Number(const char* text, long otherwise = -1) {
+  if (text == nullptr) return otherwise;
   long v = -1;
   const std::string_view s(text);
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   return ec == std::errc() && end == s.data() + s.size() ? v : -1;
 }
 
+std::string Text(const char* text) { return text == nullptr ? std::string() : std::string(text); }
+
 void Stop(TmxState& s, std::string what) {
   if (s.error.empty()) s.error = std::move(what);
   XML_StopParser(s.parser, XML_FALSE);
 }
 
+void Ignore(TmxState& s, const std::string& what) {
+  if (std::find(s.file.ignored.begin(), s.file.ignored.end(), what) == s.file.ignored.end())
+    s.file.ignored.push_back(what);
+  s.skip = 1;
+}
+
+void ReadTilesetAttributes(TmxTileset& t, const XML_Char** attributes) {
+  t.name = Text(Attribute(attributes, "name"));
+  t.tileWidth = Number(Attribute(attributes, "tilewidth"), 0);
+  t.tileHeight = Number(Attribute(attributes, "tileheight"), 0);
+  t.margin = Number(Attribute(attributes, "margin"), 0);
+  t.spacing = Number(Attribute(attributes, "spacing"), 0);
+  t.columns = Number(Attribute(attributes, "columns"), 0);
+  t.tileCount = Number(Attribute(attributes, "tilecount"), -1);
+}
+
 void XMLCALL StartElement(void* user, const XML_Char* name, const XML_Char** attributes) {
   auto& s = *static_cast<TmxState*>(user);
-  const std::string_view element(name);
-  ++s.depth;
-  if (s.depth == 1) {
-    if (element != "map") return Stop(s, "not a TMX map (its root is <" + std::string(element) + ">)");
-    const char* infinite = Attribute(attributes, "infinite");
-    if (infinite != nullptr && std::string_view(infinite) == "1")
-      return Stop(s, "an infinite map cannot be read");
-    s.width = Number(Attribute(attributes, "width"));
-    s.height = Number(Attribute(attributes, "height"));
-  } else if (element == "tileset") {
-    if (++s.tilesets > 1) return Stop(s, "holds several tilesets; a map file keeps one");
-    s.firstGid = Number(Attribute(attributes, "firstgid"));
-    if (s.firstGid < 1) return Stop(s, "a tileset without a first tile number");
-  } else if (element == "layer") {
-    if (++s.layers > 1) return Stop(s, "holds several layers; a map file keeps one");
-    if (Number(Attribute(attributes, "width")) != s.width ||
-        Number(Attribute(attributes, "height")) != s.height)
-      return Stop(s, "a layer whose size is not the map's");
-  } else if (element == "objectgroup" || element == "imagelayer" || element == "group") {
-    return Stop(s, "holds an <" + std::string(element) + ">; a map file keeps one tile layer only");
-  } else if (element == "data" && s.layers == 1 && !s.inData) {
-    const char* encoding = Attribute(attributes, "encoding");
-    if (encoding == nullptr || std::string_view(encoding) != "csv")
-      return Stop(s, std::string("layer data encoded as ") + (encoding ? encoding : "XML") +
-                         "; only CSV-encoded layers are read");
-    if (Attribute(attributes, "compression") != nullptr)
-      return Stop(s, "compressed layer data cannot be read");
-    s.inData = true;
-  } else if (s.inData) {
-    return Stop(s, "layer data in <" + std::string(element) + "> elements; only CSV-encoded layers are read");
+  const std::string element(name);
+  if (s.skip > 0) {
+    ++s.skip;
+    return;
   }
+  const std::string parent = s.open.empty() ? "" : s.open.back();
+  s.open.push_back(element);
+  if (s.open.size() == 1) {
+    if (s.tsx) {
+      if (element != "tileset") return Stop(s, "not a tileset file (its root is <" + element + ">)");
+      s.file.tilesets.emplace_back();
+      ReadTilesetAttributes(s.file.tilesets.back(), attributes);
+      return;
+    }
+    if (element != "map") return Stop(s, "not a TMX map (its root is <" + element + ">)");
+    if (const char* o = Attribute(attributes, "orientation")) s.file.orientation = o;
+    s.file.infinite = Text(Attribute(attributes, "infinite")) == "1";
+    s.file.width = Number(Attribute(attributes, "width"));
+    s.file.height = Number(Attribute(attributes, "height"));
+    return;
+  }
+  if (element == "tileset" && parent == "map") {
+    TmxTileset t;
+    t.firstGid = Number(Attribute(attributes, "firstgid"));
+    if (t.firstGid < 1) return Stop(s, "a tileset without a first tile number");
+    t.source = Text(Attribute(attributes, "source"));
+    ReadTilesetAttributes(t, attributes);
+    s.file.tilesets.push_back(std::move(t));
+  } else if (element == "image" && parent == "tileset" && !s.file.tilesets.empty()) {
+    s.file.tilesets.back().image = Text(Attribute(attributes, "source"));
+    s.file.tilesets.back().trans = Text(Attribute(attributes, "trans"));
+  } else if (element == "tile" && parent == "tileset") {
+    s.tileId = Number(Attribute(attributes, "id"));
+  } else if (element == "image" && parent == "tile" && !s.file.tilesets.empty()) {
+    s.file.tilesets.back().tileImages.emplace_back(s.tileId, Text(Attribute(attributes, "source")));
+    if (s.file.tilesets.back().trans.empty())
+      s.file.tilesets.back().trans = Text(Attribute(attributes, "trans"));
+  } else if (element == "layer") {
+    TmxLayer layer;
+    layer.name = Text(Attribute(attributes, "name"));
+    layer.width = Number(Attribute(attributes, "width"));
+    layer.height = Number(Attribute(attributes, "height"));
+    s.file.layers.push_back(std::move(layer));
+  } else if (element == "data" && parent == "layer") {
+    s.file.layers.back().encoding = Text(Attribute(attributes, "encoding"));
+    s.file.layers.back().compression = Text(Attribute(attributes, "compression"));
+    s.inData = true;
+  } else if (element == "tile" && parent == "data") {
+    const long gid = Number(Attribute(attributes, "gid"), 0);
+    s.file.layers.back().xmlGids.push_back(std::uint32_t(gid < 0 ? 0 : gid));
+  } else if (element == "chunk" && parent == "data") {
+    s.file.layers.back().chunks = true;
+    s.skip = 1;
+  } else if (element == "property" && parent == "properties" && s.open.size() == 3 &&
+             Text(Attribute(attributes, "name")) == kOffsetProperty) {
+    s.file.offset = Number(Attribute(attributes, "value"), 0);
+  } else if (element == "properties") {
+    // The map's own properties are looked through for the tile offset; the others are
+    // editor data the suite has no place for.
+    if (s.open.size() != 2 || s.tsx) Ignore(s, "properties");
+  } else if (element == "property") {
+    Ignore(s, "properties");
+  } else if (element == "objectgroup") {
+    Ignore(s, parent == "tile" ? "tile collision shapes" : "object groups");
+  } else if (element == "imagelayer") {
+    Ignore(s, "image layers");
+  } else if (element == "animation") {
+    Ignore(s, "tile animations");
+  } else if (element == "group" || element == "map" || element == "tileset") {
+    // a group's tile layers are read like the others
+  } else {
+    s.skip = 1;  // the editor's own settings: grid, wang sets, terrains, offsets
+  }
+  if (s.skip > 0) s.open.pop_back();
 }
 
 void XMLCALL EndElement(void* user, const XML_Char* name) {
   auto& s = *static_cast<TmxState*>(user);
-  --s.depth;
-  if (std::string_view(name) == "data") s.inData = false;
+  if (s.skip > 0) {
+    --s.skip;
+    return;
+  }
+  if (!s.open.empty()) s.open.pop_back();
+  const std::string_view element(name);
+  if (element == "data") s.inData = false;
+  if (element == "tile" && !s.inData) s.tileId = -1;
 }
 
 void XMLCALL Characters(void* user, const XML_Char* text, int length) {
   auto& s = *static_cast<TmxState*>(user);
-  if (s.inData) s.data.append(text, std::size_t(length));
+  if (s.inData && s.skip == 0 && !s.file.layers.empty())
+    s.file.layers.back().text.append(text, std::size_t(length));
 }
 
-MapData ReadTmx(const std::string& name, const std::string& bytes) {
+TmxFile ParseTmx(const std::string& name, const std::string& raw, bool tsx) {
+  std::string unpacked;
+  if (IsGzip(raw)) {
+    Unpacked u = Unpack(raw, Packing::Gzip, kMaxTmxBytes);
+    if (!u.error.empty()) Refuse(name, "a gzip-compressed file: " + u.error);
+    unpacked = std::move(u.bytes);
+  }
+  const std::string& bytes = IsGzip(raw) ? unpacked : raw;
   TmxState s;
+  s.tsx = tsx;
   s.parser = XML_ParserCreate(nullptr);
   if (s.parser == nullptr) Refuse(name, "out of memory");
   XML_SetUserData(s.parser, &s);
@@ -199,40 +333,320 @@ MapData ReadTmx(const std::string& name, const std::string& bytes) {
               XML_ErrorString(XML_GetErrorCode(s.parser));
   XML_ParserFree(s.parser);
   if (!s.error.empty()) Refuse(name, s.error);
-  if (s.layers == 0) Refuse(name, "holds no tile layer");
-  CheckSize(name, s.width, s.height);
-  MapData map{.width = std::int16_t(s.width), .height = std::int16_t(s.height), .cells = {}};
-  map.cells.resize(std::size_t(map.width) * std::size_t(map.height));
-  std::size_t count = 0;
-  std::string fault;
-  const bool ok = ReadRow(std::string_view(s.data), [&](long gid) {
-    if (count >= map.cells.size()) {
-      fault = "more cells than its " + Size(map.width, map.height);
-      return false;
-    }
-    long tile = 0;
-    if (gid != 0) tile = gid - s.firstGid + 1;
-    if (gid > 0 && tile < 1) {  // a number of no tileset: not a blank cell
-      fault = "cell " + std::to_string(count) + " holds " + std::to_string(gid) +
-              ", below the tileset's first " + std::to_string(s.firstGid);
-      return false;
-    }
-    if (gid < 0 || tile > kMaxTileNumber) {
-      fault = "cell " + std::to_string(count) + " holds " + std::to_string(gid) +
-              ", no tile number 0..32767 (flipped tiles are not kept)";
-      return false;
-    }
-    const int x = int(count % std::size_t(map.width)), y = int(count / std::size_t(map.width));
-    map.cells[At(map, x, y)] = std::int16_t(tile);
-    ++count;
-    return true;
-  });
-  if (!fault.empty()) Refuse(name, fault);
-  if (!ok) Refuse(name, "layer data that are not numbers separated by commas");
-  if (count != map.cells.size())
+  return std::move(s.file);
+}
+
+std::string Quoted(const std::vector<std::string>& names) {
+  std::string list;
+  for (const auto& n : names) list += (list.empty() ? "\"" : ", \"") + n + "\"";
+  return list;
+}
+
+// The global tile numbers of a layer, row by row, flags and all.
+std::vector<std::uint32_t> LayerGids(const std::string& name, const TmxLayer& layer, std::size_t cells) {
+  const std::string& enc = layer.encoding;
+  if (enc.empty()) {
+    if (!layer.compression.empty()) Refuse(name, "layer data compressed without base64");
+    return layer.xmlGids;
+  }
+  if (enc == "csv") {
+    if (!layer.compression.empty()) Refuse(name, "CSV layer data marked compressed");
+    std::vector<std::uint32_t> gids;
+    gids.reserve(cells);
+    std::string fault;
+    const bool ok = ReadRow(std::string_view(layer.text), [&](long gid) {
+      if (gid < 0 || gid > 0xFFFFFFFFL) return false;
+      if (gids.size() >= cells) {
+        fault = "more cells than the map's " + std::to_string(cells);
+        return false;
+      }
+      gids.push_back(std::uint32_t(gid));
+      return true;
+    });
+    if (!fault.empty()) Refuse(name, "layer \"" + layer.name + "\": " + fault);
+    if (!ok)
+      Refuse(name, "layer \"" + layer.name + "\": CSV data that are not tile numbers separated by commas");
+    return gids;
+  }
+  if (enc != "base64")
+    Refuse(name, "layer \"" + layer.name + "\": data encoded as \"" + enc + "\", not CSV or base64");
+  auto raw = Base64Decode(layer.text);
+  if (!raw) Refuse(name, "layer \"" + layer.name + "\": base64 data with a character outside base64");
+  const std::size_t expected = cells * 4;
+  if (!layer.compression.empty()) {
+    Packing packing = Packing::Zlib;
+    if (layer.compression == "gzip")
+      packing = Packing::Gzip;
+    else if (layer.compression == "zstd")
+      packing = Packing::Zstd;
+    else if (layer.compression != "zlib")
+      Refuse(name, "layer \"" + layer.name + "\": compression \"" + layer.compression +
+                       "\" (zlib, gzip and zstd are read)");
+    Unpacked u = Unpack(*raw, packing, expected);
+    if (!u.error.empty())
+      Refuse(name, "layer \"" + layer.name + "\": " + layer.compression + " data: " + u.error);
+    raw = std::move(u.bytes);
+  }
+  if (raw->size() != expected)
+    Refuse(name, "layer \"" + layer.name + "\": " + std::to_string(raw->size() / 4) + " cells for a map of " +
+                     std::to_string(cells));
+  std::vector<std::uint32_t> gids(cells);
+  for (std::size_t i = 0; i < cells; ++i) {
+    const auto* b = reinterpret_cast<const unsigned char*>(raw->data() + i * 4);
+    gids[i] = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
+              std::uint32_t(b[3]) << 24;
+  }
+  return gids;
+}
+
+MapData ReadTmx(const std::string& name, const TmxFile& tmx, const Options& options, Result& result) {
+  if (tmx.orientation != "orthogonal")
+    Refuse(name, std::string(tmx.orientation == "isometric" ? "an " : "a ") + tmx.orientation +
+                     " map: the map editor lays its tiles on a square grid, so it cannot be converted");
+  if (tmx.infinite)
     Refuse(name,
-           "layer data of " + std::to_string(count) + " cells for a map of " + Size(map.width, map.height));
+           "an infinite map (its layers are chunks) cannot be converted; in Tiled, untick \"Infinite\" "
+           "in the map's properties and save it again");
+  std::vector<std::string> names;
+  for (const auto& layer : tmx.layers) names.push_back(layer.name);
+  if (tmx.layers.empty()) Refuse(name, "holds no tile layer");
+  const TmxLayer* layer = nullptr;
+  if (!options.layer.empty()) {
+    for (const auto& l : tmx.layers)
+      if (l.name == options.layer) layer = &l;
+    if (layer == nullptr)
+      Refuse(name, "holds no tile layer \"" + options.layer + "\"; its tile layers are " + Quoted(names));
+  } else if (tmx.layers.size() > 1) {
+    Refuse(name, "holds " + std::to_string(tmx.layers.size()) + " tile layers (" + Quoted(names) +
+                     "); a map file keeps one: choose it with --layer NAME");
+  } else {
+    layer = &tmx.layers.front();
+  }
+  if (layer->chunks) Refuse(name, "an infinite map (its layers are chunks) cannot be converted");
+  CheckSize(name, tmx.width, tmx.height);
+  if (layer->width != tmx.width || layer->height != tmx.height)
+    Refuse(name, "layer \"" + layer->name + "\" of " + Size(int(layer->width), int(layer->height)) +
+                     " in a map of " + Size(int(tmx.width), int(tmx.height)));
+  MapData map{.width = std::int16_t(tmx.width), .height = std::int16_t(tmx.height), .cells = {}};
+  map.cells.resize(std::size_t(map.width) * std::size_t(map.height));
+  const std::vector<std::uint32_t> gids = LayerGids(name, *layer, map.cells.size());
+  if (gids.size() != map.cells.size())
+    Refuse(name, "layer \"" + layer->name + "\": data of " + std::to_string(gids.size()) +
+                     " cells for a map of " + Size(map.width, map.height));
+  long lowestFirst = 0;
+  for (const auto& t : tmx.tilesets)
+    if (lowestFirst == 0 || t.firstGid < lowestFirst) lowestFirst = t.firstGid;
+  std::size_t flipped = 0;
+  for (std::size_t i = 0; i < gids.size(); ++i) {
+    if (gids[i] & kFlipBits) ++flipped;
+    const long gid = long(gids[i] & ~kFlipBits);
+    if (gid > 0 && gid < lowestFirst)
+      Refuse(name, "cell " + std::to_string(i) + " holds " + std::to_string(gid) +
+                       ", a number of no tileset (the first is " + std::to_string(lowestFirst) + ")");
+    const long tile = gid == 0 ? 0 : gid - tmx.offset;
+    if (tile < 0 || tile > kMaxTileNumber)
+      Refuse(name, "cell " + std::to_string(i) + " holds " + std::to_string(gid) +
+                       ", no tile number 0..32767 of the map editor");
+    const int x = int(i % std::size_t(map.width)), y = int(i / std::size_t(map.width));
+    map.cells[At(map, x, y)] = std::int16_t(tile);
+  }
+  if (!tmx.ignored.empty()) {
+    std::string list;
+    for (std::size_t i = 0; i < tmx.ignored.size(); ++i)
+      list += (i == 0 ? "" : i + 1 == tmx.ignored.size() ? " and " : ", ") + tmx.ignored[i];
+    result.notes.push_back(name + ": " + list + " left out (a map file keeps one layer of tile numbers)");
+  }
+  if (flipped > 0)
+    result.notes.push_back(name + ": " + std::to_string(flipped) +
+                           " flipped or rotated tiles taken unflipped (the map editor draws tiles one way)");
   return map;
+}
+
+// --- a TMX map's tiles as the map editor's tile files ------------------------------------
+
+std::string Upper(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+  return s;
+}
+
+std::string Path(const fs::path& base, const std::string& name) {
+  const fs::path p(name);
+  return (p.is_absolute() || base.empty() ? p : base / p).string();
+}
+
+std::optional<formats::Rgb8> TransColour(const std::string& name, const std::string& trans) {
+  if (trans.empty()) return std::nullopt;
+  std::string_view t(trans);
+  if (t.front() == '#') t.remove_prefix(1);
+  unsigned v = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v, 16);
+  if (t.size() != 6 || ec != std::errc() || end != t.data() + t.size())
+    Refuse(name, "a tileset's trans colour \"" + trans + "\" is not six hex digits");
+  return formats::Rgb8{std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
+}
+
+formats::TileImage ImageOf(const std::string& file, const std::optional<formats::Rgb8>& trans,
+                           const formats::PaletteColours& palette, const Options& options, Result& result) {
+  const std::string bytes = ReadInput(file);
+  const formats::PngPicture png = DecodeOrRefuse(file, bytes, std::size_t(1) << 26);
+  const Matching matching{.exact = options.exact, .keepIndexes = options.keepIndexes, .trans = trans};
+  return PngIndexes(file, png, palette, matching, result);
+}
+
+// The tiles of every tileset by global number (index 0 unused), and their side.
+struct GidTiles {
+  int side = 0;
+  std::vector<std::optional<formats::TileImage>> tiles;
+};
+
+GidTiles TilesetTiles(const std::string& name, TmxFile& tmx, const Options& options, Result& result) {
+  const fs::path mapDir = fs::path(name).parent_path();
+  const formats::PaletteColours palette = DrawingPalette(options, result);
+  GidTiles out;
+  std::vector<std::string> sizes;
+  for (TmxTileset& t : tmx.tilesets) {
+    t.baseDir = mapDir.string();
+    if (!t.source.empty()) {
+      const std::string file = Path(mapDir, t.source);
+      const long first = t.firstGid;
+      TmxFile tsx = ParseTmx(file, ReadInput(file), true);
+      if (tsx.tilesets.empty()) Refuse(file, "holds no tileset");
+      t = tsx.tilesets.front();
+      t.firstGid = first;
+      t.baseDir = fs::path(file).parent_path().string();
+      for (auto& what : tsx.ignored)
+        if (std::find(tmx.ignored.begin(), tmx.ignored.end(), what) == tmx.ignored.end())
+          tmx.ignored.push_back(what);
+    }
+    sizes.push_back("\"" + t.name + "\" " + Size(int(t.tileWidth), int(t.tileHeight)));
+  }
+  for (const TmxTileset& t : tmx.tilesets) {
+    if (t.tileWidth != tmx.tilesets.front().tileWidth || t.tileHeight != tmx.tilesets.front().tileHeight)
+      Refuse(
+          name, "tilesets of different tile sizes (" + [&] {
+            std::string list;
+            for (const auto& s : sizes) list += (list.empty() ? "" : ", ") + s;
+            return list;
+          }() + "); the map editor takes tiles of one size");
+  }
+  if (tmx.tilesets.empty()) Refuse(name, "holds no tileset, so it has no tiles for --tiles");
+  const TmxTileset& first = tmx.tilesets.front();
+  if (first.tileWidth != first.tileHeight)
+    Refuse(name, "tiles of " + Size(int(first.tileWidth), int(first.tileHeight)) +
+                     "; the map editor's tiles are square");
+  if (first.tileWidth < 1 || first.tileWidth > formats::kMapTileMaxSide)
+    Refuse(name, "tiles of " + Size(int(first.tileWidth), int(first.tileHeight)) +
+                     "; the map editor takes tiles of 1x1 to 60x60");
+  const int side = int(first.tileWidth);
+  out.side = side;
+  out.tiles.resize(1);
+  const auto place = [&](long gid, formats::TileImage tile) {
+    if (gid > kMaxTileNumber) Refuse(name, "a tile numbered " + std::to_string(gid) + ", above 32767");
+    if (out.tiles.size() <= std::size_t(gid)) out.tiles.resize(std::size_t(gid) + 1);
+    out.tiles[std::size_t(gid)] = std::move(tile);
+  };
+  for (const TmxTileset& t : tmx.tilesets) {
+    const fs::path base(t.baseDir);
+    const auto trans = TransColour(name, t.trans);
+    if (!t.image.empty()) {
+      const std::string file = Path(base, t.image);
+      const formats::TileImage whole = ImageOf(file, trans, palette, options, result);
+      std::vector<formats::TileImage> cut =
+          Cut(file, whole, side, side, int(t.margin), int(t.spacing), false);
+      // Tiled's columns and count, where it gives them, say which of the cells are tiles.
+      const std::size_t columns = std::size_t((whole.width - t.margin + t.spacing) / (side + t.spacing));
+      const std::size_t wanted =
+          t.columns > 0 && std::size_t(t.columns) < columns ? std::size_t(t.columns) : columns;
+      std::vector<formats::TileImage> tiles;
+      for (std::size_t i = 0; i < cut.size(); ++i)
+        if (i % columns < wanted) tiles.push_back(std::move(cut[i]));
+      if (t.tileCount >= 0 && std::size_t(t.tileCount) < tiles.size()) tiles.resize(std::size_t(t.tileCount));
+      for (std::size_t i = 0; i < tiles.size(); ++i) place(t.firstGid + long(i), std::move(tiles[i]));
+    } else if (!t.tileImages.empty()) {
+      for (const auto& [id, image] : t.tileImages) {
+        if (id < 0) Refuse(name, "a tile of tileset \"" + t.name + "\" without an id");
+        const std::string file = Path(base, image);
+        formats::TileImage tile = ImageOf(file, trans, palette, options, result);
+        if (tile.width != side || tile.height != side)
+          Refuse(file, "a tile of " + Size(tile.width, tile.height) + " in a map of " + Size(side, side) +
+                           " tiles; the map editor takes tiles of one size");
+        place(t.firstGid + id, std::move(tile));
+      }
+    } else {
+      Refuse(name, "tileset \"" + t.name + "\" has no image");
+    }
+  }
+  return out;
+}
+
+void WriteMapTiles(const std::string& name, TmxFile& tmx, const MapData& map, const std::string& outName,
+                   const Options& options, Result& result) {
+  GidTiles gid = TilesetTiles(name, tmx, options, result);
+  const formats::PaletteColours palette = DrawingPalette(options, result);
+  const std::size_t count = gid.tiles.size() - 1;
+  if (count == 0) Refuse(name, "its tilesets hold no tiles");
+  for (std::int16_t c : map.cells)
+    if (c > 0 && std::size_t(c) > count)
+      Refuse(name,
+             "a cell holds tile " + std::to_string(c) + "; its tilesets end at " + std::to_string(count));
+  const fs::path dir(options.tilesDir);
+  const std::size_t digits = std::to_string(count).size();
+  std::vector<std::string> names;
+  std::size_t fillers = 0;
+  int changed = 0;
+  for (std::size_t n = 1; n <= count; ++n) {
+    std::string number = std::to_string(n);
+    number.insert(0, digits - number.size(), '0');
+    const std::string file = "tile" + number + ".til";
+    names.push_back(file);
+    formats::TileImage tile;
+    if (gid.tiles[n]) {
+      tile = std::move(*gid.tiles[n]);
+      changed += KeepMeasurable(name, tile, palette, options.exact);
+    } else {
+      // A number no tileset gives keeps its place with a blank tile.
+      tile = {
+          .width = gid.side,
+          .height = gid.side,
+          .pixels = std::vector<std::uint8_t>(std::size_t(gid.side * gid.side), formats::kMapBlankColour)};
+      ++fillers;
+    }
+    result.files.push_back({(dir / file).string(), formats::FormatTileFile(tile)});
+  }
+  NoteMeasurable(name, changed, palette, result);
+  if (fillers > 0)
+    result.notes.push_back(name + ": " + std::to_string(fillers) +
+                           " tile numbers that no tileset gives are blank tiles, so the others keep theirs");
+  // Other tile files in the directory would take numbers among these.
+  std::error_code ec;
+  if (fs::is_directory(dir, ec)) {
+    const formats::Listing listing = formats::ScanDirectory(dir, "*.til");
+    for (const std::string& file : listing.files) {
+      std::string lower = file;
+      std::transform(lower.begin(), lower.end(), lower.begin(),
+                     [](unsigned char c) { return char(std::tolower(c)); });
+      if (Upper(file) != "BGTILE.TIL" && std::find(names.begin(), names.end(), lower) == names.end())
+        Refuse(options.tilesDir,
+               "holds " + file + ", which would take a tile number among the map's; give an empty directory");
+    }
+  } else if (fs::exists(dir, ec)) {
+    Refuse(options.tilesDir, "is not a directory");
+  } else {
+    result.directories.push_back(dir.string());
+  }
+  // The settings: the directory as seen from the settings file's own directory.
+  const std::string settingsName = !options.settings.empty()
+                                       ? options.settings
+                                       : (fs::path(outName).parent_path() / "MapMaker.inf").string();
+  const fs::path settingsDir = fs::absolute(fs::path(settingsName)).parent_path();
+  fs::path tileDir = fs::absolute(dir).lexically_normal();
+  const fs::path relative = tileDir.lexically_relative(settingsDir.lexically_normal());
+  std::string dirText = (relative.empty() ? tileDir : relative).string();
+  if (dirText.empty()) dirText = ".";
+  if (dirText.find_first_of(",\"\r\n") != std::string::npos)
+    Refuse(options.tilesDir,
+           "a tile directory whose name holds a comma or a quote cannot be read from the settings");
+  result.files.push_back({settingsName, formats::FormatSettings({dirText, gid.side, "*.til"})});
 }
 
 std::string XmlEscaped(const std::string& text) {
@@ -258,12 +672,8 @@ std::string XmlEscaped(const std::string& text) {
   return out;
 }
 
-std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-  return s;
-}
-
-void WriteTmx(const MapData& map, const std::string& outName, const Options& options, Result& result) {
+void WriteTmx(const MapData& map, const std::string& inName, const std::string& outName,
+              const Options& options, Result& result) {
   if (options.settings.empty())
     Refuse(outName, "a TMX file needs the tile set: give the map editor's settings with --settings FILE");
   const MapTiles set = ReadMapTiles(options.settings);
@@ -271,18 +681,27 @@ void WriteTmx(const MapData& map, const std::string& outName, const Options& opt
     Refuse(options.settings, "its tile directory holds no tile files of " + Size(set.side, set.side));
   std::size_t above = 0;
   for (std::int16_t c : map.cells) {
-    if (c < 0) Refuse(outName, "a cell holds " + std::to_string(c) + "; TMX keeps no negative tile numbers");
+    if (c < 0) Refuse(inName, "a cell holds " + std::to_string(c) + "; TMX keeps no negative tile numbers");
     if (std::size_t(c) > set.tiles.size()) ++above;
   }
   if (above > 0)
-    result.notes.push_back(outName + ": " + std::to_string(above) + " cells hold tile numbers above the " +
+    result.notes.push_back(inName + ": " + std::to_string(above) + " cells hold tile numbers above the " +
                            std::to_string(set.tiles.size()) + " tiles found");
 
+  // The tileset begins with tile 0, the map editor's blank tile, so Tiled draws every cell
+  // as the map editor does; its numbers are the map's plus one, as the map's property says.
+  std::vector<formats::TileImage> tiles;
+  tiles.reserve(set.tiles.size() + 1);
+  tiles.push_back(
+      {.width = set.side,
+       .height = set.side,
+       .pixels = std::vector<std::uint8_t>(std::size_t(set.side * set.side), formats::kMapBlankColour)});
+  tiles.insert(tiles.end(), set.tiles.begin(), set.tiles.end());
   const fs::path path(outName);
   const std::string imageName = path.stem().string() + "-tiles.png";
-  const int columns = std::min<int>(kTilesetColumns, int(set.tiles.size()));
-  const formats::TileImage image = Grid(set.tiles, columns);
-  const formats::PaletteColours palette = DrawingPalette(options);
+  const int columns = std::min<int>(kTilesetColumns, int(tiles.size()));
+  const formats::TileImage image = Grid(tiles, columns);
+  const formats::PaletteColours palette = DrawingPalette(options, result);
   const std::string side = std::to_string(set.side);
   const std::string w = std::to_string(map.width), h = std::to_string(map.height);
   const std::string stem = XmlEscaped(path.stem().string());
@@ -293,8 +712,11 @@ void WriteTmx(const MapData& map, const std::string& outName, const Options& opt
   tmx += "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" + w +
          "\" height=\"" + h + "\" tilewidth=\"" + side + "\" tileheight=\"" + side +
          "\" infinite=\"0\" nextlayerid=\"2\" nextobjectid=\"1\">\n";
+  tmx +=
+      " <properties>\n  <property name=\"" + std::string(kOffsetProperty) + "\" type=\"int\" value=\"1\"/>\n";
+  tmx += " </properties>\n";
   tmx += " <tileset firstgid=\"1\" name=\"" + stem + "\" tilewidth=\"" + side + "\" tileheight=\"" + side +
-         "\" tilecount=\"" + std::to_string(set.tiles.size()) + "\" columns=\"" + std::to_string(columns) +
+         "\" tilecount=\"" + std::to_string(tiles.size()) + "\" columns=\"" + std::to_string(columns) +
          "\">\n";
   tmx += "  <image source=\"" + XmlEscaped(imageName) + "\" width=\"" + std::to_string(image.width) +
          "\" height=\"" + std::to_string(image.height) + "\"/>\n";
@@ -304,7 +726,7 @@ void WriteTmx(const MapData& map, const std::string& outName, const Options& opt
   char number[8];
   for (int y = 0; y < map.height; ++y) {
     for (int x = 0; x < map.width; ++x) {
-      const auto [end, ec] = std::to_chars(number, number + sizeof number, map.cells[At(map, x, y)]);
+      const auto [end, ec] = std::to_chars(number, number + sizeof number, map.cells[At(map, x, y)] + 1);
       tmx.append(number, end);
       if (x + 1 < map.width || y + 1 < map.height) tmx += ',';
     }
@@ -321,7 +743,7 @@ void WriteTmx(const MapData& map, const std::string& outName, const Options& opt
 }  // namespace
 
 MapTiles ReadMapTiles(const std::string& settingsName) {
-  const std::string bytes = ReadInput(settingsName);
+  const std::string bytes(WithoutBom(ReadInput(settingsName)));
   if (!bytes.empty() && bytes.front() == '!')
     Refuse(settingsName, "holds no settings (it begins with \"!\")");
   const auto settings = formats::ParseSettings(bytes);
@@ -347,26 +769,49 @@ MapTiles ReadMapTiles(const std::string& settingsName) {
   return set;
 }
 
-formats::MapData ReadMap(const std::string& name, const std::string& bytes, Kind from) {
+formats::MapData ReadMap(const std::string& name, const std::string& bytes, Kind from, const Options& options,
+                         Result& result) {
   switch (from) {
-    case Kind::Tmx:
-      return ReadTmx(name, bytes);
+    case Kind::Tmx: {
+      const TmxFile tmx = ParseTmx(name, bytes, false);
+      return ReadTmx(name, tmx, options, result);
+    }
     case Kind::Csv:
-      return ReadCsv(name, bytes);
+    case Kind::TiledCsv:
+      return ReadCsv(name, bytes, from, options.haveFrom, result);
     default:
       break;
   }
-  auto r = formats::ParseMapFile(bytes);
+  auto r = formats::ParseMapFile(std::string(WithoutBom(bytes)));
   if (r.error != formats::MapError::None) Refuse(name, MapErrorText(r.error));
   return std::move(r.map);
 }
 
-void WriteMap(const formats::MapData& map, const std::string& outName, Kind to, const Options& options,
-              Result& result) {
+formats::MapData ReadMap(const std::string& name, const std::string& bytes, Kind from) {
+  Result ignored;
+  return ReadMap(name, bytes, from, Options{}, ignored);
+}
+
+void ConvertMap(const std::string& inName, const std::string& in, Kind from, const std::string& outName,
+                Kind to, const Options& options, Result& result) {
+  if (from == Kind::Tmx && !options.tilesDir.empty()) {
+    TmxFile tmx = ParseTmx(inName, in, false);
+    const formats::MapData map = ReadTmx(inName, tmx, options, result);
+    WriteMapTiles(inName, tmx, map, outName, options, result);
+    WriteMap(map, inName, outName, to, options, result);
+    return;
+  }
+  WriteMap(ReadMap(inName, in, from, options, result), inName, outName, to, options, result);
+}
+
+void WriteMap(const formats::MapData& map, const std::string& inName, const std::string& outName, Kind to,
+              const Options& options, Result& result) {
   switch (to) {
     case Kind::Tmx:
-      return WriteTmx(map, outName, options, result);
-    case Kind::Csv: {
+      return WriteTmx(map, inName, outName, options, result);
+    case Kind::Csv:
+    case Kind::TiledCsv: {
+      if (to == Kind::TiledCsv) Refuse(outName, "Tiled's CSV form is read, not written; give OUT.csv");
       std::string csv;
       char number[8];
       for (int y = 0; y < map.height; ++y) {

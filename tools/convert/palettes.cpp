@@ -1,6 +1,7 @@
 // palettes.cpp -- palettes to and from the suite's forms.
 #include "tools/convert/palettes.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +19,7 @@ using Colour8 = formats::Rgb8;
 constexpr int kSwatchCell = 8;  // each colour a square of 8 x 8 pixels, 16 to a row
 
 std::vector<std::string_view> Lines(std::string_view text) {
+  text = WithoutBom(text);
   std::vector<std::string_view> lines;
   while (!text.empty()) {
     const std::size_t end = text.find_first_of("\r\n");
@@ -34,22 +36,45 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-// Three decimal components 0..255 separated by blanks at the start of the line; the rest
-// (a colour's name) is left.
-bool ThreeNumbers(std::string_view line, Colour8& rgb) {
+[[noreturn]] void RefuseLine(const std::string& name, std::size_t line, const std::string& what) {
+  Refuse(name, "line " + std::to_string(line + 1) + ": " + what);
+}
+
+// Three decimal components 0..255 separated by blanks at the start of line i; the rest
+// (a colour's name) is left. A number out of range is refused, not clipped.
+bool ThreeNumbers(const std::string& name, std::size_t i, std::string_view line, Colour8& rgb) {
   for (auto& v : rgb) {
     line = Trim(line);
-    int n = -1;
+    long n = -1;
     const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), n);
-    if (ec != std::errc() || n < 0 || n > 255) return false;
+    if (ec == std::errc::result_out_of_range || (ec == std::errc() && (n < 0 || n > 255)))
+      RefuseLine(name, i, std::string(line.substr(0, std::size_t(end - line.data()))) + " is outside 0..255");
+    if (ec != std::errc()) return false;
     v = std::uint8_t(n);
     line.remove_prefix(std::size_t(end - line.data()));
   }
   return line.empty() || line.front() == ' ' || line.front() == '\t';
 }
 
-[[noreturn]] void RefuseLine(const std::string& name, std::size_t line, const std::string& what) {
-  Refuse(name, "line " + std::to_string(line + 1) + ": " + what);
+// The suite's text form holds 6-bit values: a number outside 0..63 is refused with its
+// line rather than clipped or masked by the display.
+void CheckTextPalette(const std::string& name, std::string_view text) {
+  const auto lines = Lines(text);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string_view line = lines[i];
+    while (!line.empty()) {
+      const std::size_t start = line.find_first_not_of(" \t,");
+      if (start == std::string_view::npos) break;
+      line.remove_prefix(start);
+      const std::size_t len = std::min(line.find_first_of(" \t,"), line.size());
+      const std::string_view field = line.substr(0, len);
+      double v = 0;
+      const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), v);
+      if (ec == std::errc() && end == field.data() + field.size() && (v < -0.5 || v >= 63.5))
+        RefuseLine(name, i, std::string(field) + " is outside 0..63, the range of a 6-bit colour component");
+      line.remove_prefix(len);
+    }
+  }
 }
 
 formats::PaletteColours SixBitColours(const std::string& name, const std::vector<Colour8>& colours,
@@ -74,7 +99,7 @@ std::vector<Colour8> ReadGpl(const std::string& name, const std::vector<std::str
     if (line.empty() || line.front() == '#' || line.starts_with("Name:") || line.starts_with("Columns:"))
       continue;
     Colour8 rgb{};
-    if (!ThreeNumbers(line, rgb)) RefuseLine(name, i, "not three numbers 0..255");
+    if (!ThreeNumbers(name, i, line, rgb)) RefuseLine(name, i, "not three numbers 0..255");
     colours.push_back(rgb);
   }
   return colours;
@@ -91,7 +116,7 @@ std::vector<Colour8> ReadJasc(const std::string& name, const std::vector<std::st
   std::vector<Colour8> colours;
   for (std::size_t i = 3; i < lines.size() && colours.size() < std::size_t(count); ++i) {
     Colour8 rgb{};
-    if (!ThreeNumbers(lines[i], rgb)) RefuseLine(name, i, "not three numbers 0..255");
+    if (!ThreeNumbers(name, i, lines[i], rgb)) RefuseLine(name, i, "not three numbers 0..255");
     colours.push_back(rgb);
   }
   if (colours.size() < std::size_t(count))
@@ -144,7 +169,9 @@ formats::PaletteColours ReadPalette(const std::string& name, const std::string& 
     case Kind::Palette:
     case Kind::PalWords:
     case Kind::PalPicture: {
-      const auto r = formats::ParsePaletteFile(bytes, base);
+      const bool text = bytes.empty() || (bytes.front() != '\xFD' && bytes.size() != 1536);
+      if (text) CheckTextPalette(name, bytes);
+      const auto r = formats::ParsePaletteFile(text ? std::string(WithoutBom(bytes)) : bytes, base);
       if (r.error != formats::PaletteError::None) Refuse(name, formats::PaletteErrorText(r.error));
       if (r.lowestSet > 0)
         result.notes.push_back(name + ": sets colours " + std::to_string(r.lowestSet) +

@@ -1,0 +1,90 @@
+// savefile.cpp -- the saves' common road and the guard over the suite's own files.
+#include "files/savefile.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "formats/fontbytes.h"
+#include "formats/palettebytes.h"
+#include "formats/picturebytes.h"
+#include "formats/safewrite.h"
+#include "formats/settingsfile.h"
+#include "shell/homedir.h"
+
+namespace tilka::files {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array<const char*, 6> kSuiteFiles = {"tilka.pal",  "tilka.qbf",  "tilka.gfx",
+                                                    "bgtile.til", "palbar.til", "mapmaker.inf"};
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return s;
+}
+
+// A picture-save file whose data begin with the block header of a w x h picture and
+// hold all of its pixels.
+bool PictureOfSize(std::string_view bytes, int w, int h) {
+  const auto n = formats::PictureLength(bytes);
+  const std::size_t block = 4 + std::size_t(w) * std::size_t(h);
+  const std::size_t at = formats::kPictureHeader;
+  if (!n || *n < block || bytes.size() < at + block) return false;
+  const auto word = [&](std::size_t k) {
+    return std::uint8_t(bytes[at + k]) | std::uint8_t(bytes[at + k + 1]) << 8;
+  };
+  return word(0) == w * 8 && word(2) == h;
+}
+
+// The picture of the palette editor's button strip.
+constexpr int kPaletteBarWidth = 8, kPaletteBarHeight = 27;
+
+bool Accepted(const std::string& suiteFile, Saved kind, std::string_view bytes) {
+  if (suiteFile == "tilka.pal")
+    return kind == Saved::Palette && bytes.size() <= formats::kPaletteFileLimit &&
+           formats::ParsePaletteFile(bytes, {}).error == formats::PaletteError::None;
+  if (suiteFile == "tilka.qbf") return kind == Saved::Font && bytes.size() >= formats::kFontBytes;
+  if (suiteFile == "bgtile.til") return kind == Saved::Picture && PictureOfSize(bytes, 15, 15);
+  if (suiteFile == "palbar.til")
+    return kind == Saved::Picture && PictureOfSize(bytes, kPaletteBarWidth, kPaletteBarHeight);
+  if (suiteFile == "mapmaker.inf")
+    return kind == Saved::Settings && formats::ParseSettings(bytes).has_value();
+  return false;  // "tilka.gfx": the button pictures are the suite's own
+}
+
+}  // namespace
+
+std::optional<std::string> SuiteFileAt(const std::string& fileName) {
+  if (fileName.empty() || shell::HomeDir.empty()) return std::nullopt;
+  // The file a save replaces, after its links, as the safe writer finds it.
+  std::error_code ec;
+  const std::string behind = formats::FileBehindLinks(fileName, ec);
+  if (behind.empty()) return std::nullopt;
+  const fs::path p = fs::absolute(behind, ec);
+  if (ec) return std::nullopt;
+  const std::string name = Lower(p.filename().string());
+  if (std::find(kSuiteFiles.begin(), kSuiteFiles.end(), name) == kSuiteFiles.end()) return std::nullopt;
+  if (!fs::equivalent(p.parent_path(), shell::HomeDir, ec) || ec) return std::nullopt;
+  return name;
+}
+
+bool MayReplace(const std::string& fileName, Saved kind, std::string_view bytes) {
+  const auto suiteFile = SuiteFileAt(fileName);
+  return !suiteFile || Accepted(*suiteFile, kind, bytes);
+}
+
+bool SaveFile(const std::string& fileName, Saved kind, std::string_view bytes) {
+  return MayReplace(fileName, kind, bytes) && formats::WriteFileReplacing(fileName, bytes);
+}
+
+bool SaveFile(const std::string& fileName, Saved kind, std::string_view head,
+              const std::function<bool(const formats::ByteSink& put)>& fill) {
+  return MayReplace(fileName, kind, head) && formats::WriteFileReplacingWith(fileName, fill);
+}
+
+}  // namespace tilka::files

@@ -1,0 +1,118 @@
+// savefile_test.cpp -- which names are the suite's own files, what may replace them, and
+// the code generator's append of a source larger than the pieces it is copied in.
+#include "files/savefile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/suite.h"
+#include "codeadd/source.h"
+#include "codeadd/templates.h"
+#include "formats/fileread.h"
+#include "formats/palettebytes.h"
+#include "formats/settingsfile.h"
+#include "formats/tilefile.h"
+#include "shell/screen/replay.h"
+#include "tests/fixture.h"
+
+namespace tilka::test {
+namespace {
+
+namespace fs = std::filesystem;
+using files::Saved;
+
+class SaveFileTest : public SuiteTest {};
+
+TEST_F(SaveFileTest, TheSuitesFilesAreFoundByTheFileASaveWouldReplace) {
+  fs::create_directory(dir_ / "sub");
+  WriteFile("tilka.gfx", "pictures");
+  fs::create_symlink(dir_ / "tilka.gfx", dir_ / "sub" / "link.til");
+  fs::create_symlink("../bgtile.til", dir_ / "sub" / "wall.til");  // to a file not there yet
+  struct Case {
+    std::string name;
+    const char* suiteFile;  // "" for none
+  };
+  const Case cases[] = {
+      {"tilka.gfx", "tilka.gfx"},
+      {"./tilka.gfx", "tilka.gfx"},
+      {"TILKA.GFX", "tilka.gfx"},
+      {"sub/../Tilka.Pal", "tilka.pal"},
+      {(dir_ / "MAPMAKER.INF").string(), "mapmaker.inf"},
+      {"sub/link.til", "tilka.gfx"},
+      {"sub/wall.til", "bgtile.til"},
+      {"sub/tilka.gfx", ""},
+      {"tilka.gfx.bak", ""},
+      {"hero.til", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto found = files::SuiteFileAt(c.name);
+    EXPECT_EQ(found.value_or(""), c.suiteFile);
+  }
+  // From another directory, the home's files are still found.
+  fs::current_path(dir_ / "sub");
+  EXPECT_EQ(files::SuiteFileAt("../TILKA.QBF").value_or(""), "tilka.qbf");
+  EXPECT_FALSE(files::SuiteFileAt("tilka.qbf"));
+}
+
+TEST_F(SaveFileTest, OverTheSuitesFilesOnlyTheirOwnKindThatTheSuiteTakes) {
+  const auto picture = [](int w, int h) {
+    formats::TileImage t{.width = w, .height = h, .pixels = std::vector<std::uint8_t>(std::size_t(w * h), 7)};
+    return formats::FormatTileFile(t);
+  };
+  const std::string palette = formats::FormatPaletteText(formats::kSuitePalette);
+  const std::string settings = formats::FormatSettings({"tiles", 16, "*.til"});
+  struct Case {
+    const char* name;
+    Saved kind;
+    std::string bytes;
+    bool may;
+  };
+  const Case cases[] = {
+      {"tilka.pal", Saved::Palette, palette, true},
+      {"tilka.pal", Saved::Palette, "1,2", false},  // ends inside a colour
+      {"tilka.pal", Saved::Picture, formats::FormatPalettePicture(formats::kSuitePalette), false},
+      {"tilka.qbf", Saved::Font, std::string(732, '\0'), true},
+      {"tilka.qbf", Saved::Font, std::string(731, '\0'), false},
+      {"tilka.qbf", Saved::Picture, std::string(800, '\0'), false},
+      {"bgtile.til", Saved::Picture, picture(15, 15), true},
+      {"bgtile.til", Saved::Picture, picture(16, 16), false},
+      {"bgtile.til", Saved::Palette, palette, false},
+      {"palbar.til", Saved::Picture, picture(8, 27), true},
+      {"palbar.til", Saved::Picture, picture(15, 15), false},
+      {"MapMaker.inf", Saved::Settings, settings, true},
+      {"MapMaker.inf", Saved::Settings, "\"tiles\",0,\"*.til\"\r\n", false},
+      {"MapMaker.inf", Saved::Map, settings, false},
+      {"tilka.gfx", Saved::Picture, picture(60, 60), false},
+      {"tilka.gfx", Saved::Source, "", false},
+      {"hero.til", Saved::Source, "anything", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(int(c.kind)) + " " +
+                 std::to_string(c.bytes.size()));
+    WriteFile(c.name, "old");
+    EXPECT_EQ(files::MayReplace(c.name, c.kind, c.bytes), c.may);
+    EXPECT_EQ(files::SaveFile(c.name, c.kind, c.bytes), c.may);
+    EXPECT_EQ(ReadFile(c.name), c.may ? c.bytes : "old");
+  }
+}
+
+TEST(CodeAppend, ASourceLargerThanItsPiecesGetsTheCodeAfterEveryOldByte) {
+  screen::replay::TempHome home(TILKA_SUITE_DIR);
+  std::string old;
+  for (int i = 0; old.size() < 3 * formats::kCopyPiece + 100; ++i) old += std::to_string(i) + " PRINT\r\n";
+  old += "99 END";  // the last line without its line end
+  WriteBytes(home.dir() / "big.bas", old);
+  const std::string script =
+      "key Enter\nwait 300\nhold 200\nclick 70 5\nclick 70 15\nwait 300\nkey x\nwait 300\n"
+      "hold 20\nclick 100 55\nwait 100\ntype big.bas\nkey Enter\nwait 300\n";
+  const auto r = screen::replay::RunReplay(script, home.dir(), app::RunSuite, {.writeFiles = false});
+  ASSERT_EQ(r.status, screen::replay::kDone) << r.message;
+  EXPECT_EQ(FileText(home.dir() / "big.bas"), *codeadd::SourceWithCode(old, *codeadd::TemplateFor("Sprite")));
+}
+
+}  // namespace
+}  // namespace tilka::test
