@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/suite_tools.h"
+#include "app/suite.h"
 #include "shell/screen/replay.h"
 
 int main(int argc, char** argv) {
@@ -17,7 +17,6 @@ int main(int argc, char** argv) {
     std::fputs("usage: tilka-replay SCRIPT\n", stderr);
     return kBadScript;
   }
-  tilka::app::InstallSuiteTools();
   std::ifstream in(argv[1], std::ios::binary);
   std::ostringstream text;
   std::error_code ec;
@@ -29,7 +28,7 @@ int main(int argc, char** argv) {
   }
   try {
     const ReplayResult result =
-        RunReplay(text.str(), std::filesystem::current_path(), {}, {.echoPrint = true});
+        RunReplay(text.str(), std::filesystem::current_path(), tilka::app::RunSuite, {.echoPrint = true});
     // The fatal text has gone to standard error already, as the suite printed it.
     if (result.status != kFatal && !result.message.empty())
       std::fprintf(stderr, "tilka-replay: %s\n", result.message.c_str());

@@ -10,7 +10,9 @@
 #include "browser/browser.h"
 #include "files/fontfile.h"
 #include "formats/listing.h"
+#include "shell/entry.h"
 #include "shell/screen/replay.h"
+#include "shell/text.h"
 
 namespace {
 
@@ -34,7 +36,7 @@ class BigDirectory {
     for (int i = 0; i < 500; ++i) std::ofstream(dir_ / ("other" + std::to_string(i) + ".pal"));
     for (int i = 0; i < 50; ++i) fs::create_directory(dir_ / ("dir" + std::to_string(i)));
     std::ifstream font(fs::path(TILKA_SUITE_DIR) / "tilka.qbf", std::ios::binary);
-    font.read(reinterpret_cast<char*>(tilka::files::UiFont.data()), tilka::formats::kFontBytes);
+    font.read(reinterpret_cast<char*>(tilka::shell::UiFont.data()), tilka::formats::kFontBytes);
   }
   ~BigDirectory() {
     std::error_code ec;
@@ -62,7 +64,7 @@ void Browse(benchmark::State& state, const std::string& script) {
                                                       return 0;
                                                     },
                                                     {.writeFiles = false});
-    if (r.status != tilka::screen::replay::kDone || tilka::browser::ChosenFile != "Esc") {
+    if (r.status != tilka::screen::replay::kDone || tilka::shell::ChosenFile != "Esc") {
       state.SkipWithError("the browser did not close as scripted");
       break;
     }

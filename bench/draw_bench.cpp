@@ -16,6 +16,7 @@
 #include "files/palette.h"
 #include "files/resources.h"
 #include "files/tilesize.h"
+#include "shell/entry.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/screen/backend.h"
@@ -96,7 +97,7 @@ class SuiteHome {
     files::LoadUiFont("tilka.qbf");
     files::LoadPalette("tilka.pal");
     files::LoadResources();
-    browser::ChosenFile = "bench.til";
+    shell::ChosenFile = "bench.til";
   }
   ~SuiteHome() {
     std::error_code ec;

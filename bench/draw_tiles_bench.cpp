@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/suite.h"
 #include "bench/tile_inputs.h"
 #include "draw/sheet.h"
 #include "draw/tilefiles.h"
@@ -25,6 +26,7 @@ const tilka::bench::TileFiles& Scratch() {
 void Fresh() {
   tilka::screen::backend::ResetServices();
   tilka::shell::MenuInit();
+  tilka::app::ResetStartValues();
 }
 
 void EditorLoad(benchmark::State& state, const std::string& name) {

@@ -2,6 +2,7 @@
 // the suite's start-up to its welcome box.
 #include <benchmark/benchmark.h>
 
+#include "app/suite.h"
 #include "shell/screen/backend.h"
 #include "shell/screen/replay.h"
 #include "shell/screen/screen.h"
@@ -42,7 +43,7 @@ void BM_StartUpToWelcome(benchmark::State& state) {
   replay::ReplayOptions options;
   options.writeFiles = false;
   for (auto _ : state) {
-    auto result = replay::RunReplay("print welcome\n", home.dir(), {}, options);
+    auto result = replay::RunReplay("print welcome\n", home.dir(), tilka::app::RunSuite, options);
     benchmark::DoNotOptimize(result.status);
   }
 }

@@ -17,8 +17,9 @@
 
 namespace tilka::browser {
 
-std::string ChosenFile;
 std::string TileMask = "*.til";
+
+void ResetTileMask() { TileMask = "*.til"; }
 std::vector<std::string> FileNames;
 std::vector<std::string> DirNames;
 std::int16_t FileTop = 0;
@@ -228,14 +229,14 @@ Next EditMask(std::string& mask) {
   screen::DrawBox(kMaskField.x1 - 1, kMaskField.y1 - 1, kMaskField.x2 + 1, kMaskField.y2 + 1, kFrameColour);
   shell::EntryMode = "DirList";
   int limit = 13;
-  ChosenFile = shell::TextEntry(62, 51, limit);
-  if (ChosenFile.starts_with("*.")) {
-    mask = ChosenFile;
-    TileMask = ChosenFile;
+  shell::ChosenFile = shell::TextEntry(62, 51, limit);
+  if (shell::ChosenFile.starts_with("*.")) {
+    mask = shell::ChosenFile;
+    TileMask = shell::ChosenFile;
     BuildDialog(mask);
     return Next::Stay;
   }
-  if (ChosenFile.empty() || ChosenFile == "Esc") {
+  if (shell::ChosenFile.empty() || shell::ChosenFile == "Esc") {
     // Nothing typed: the frame goes, and the field shows the mask in force again.
     screen::DrawBox(kMaskField.x1 - 1, kMaskField.y1 - 1, kMaskField.x2 + 1, kMaskField.y2 + 1, kPanelFace);
     screen::FillBox(kMaskField.x1 + 1, kMaskField.y1 + 1, kMaskField.x2 - 1, kMaskField.y2 - 1, kPanelFace);
@@ -246,7 +247,7 @@ Next EditMask(std::string& mask) {
   // A file name typed by the user; typed in another case, it means the one file of
   // the directory whose name differs only in case.
   std::error_code ec;
-  ChosenFile = formats::TypedFileName(fs::current_path(ec), ChosenFile);
+  shell::ChosenFile = formats::TypedFileName(fs::current_path(ec), shell::ChosenFile);
   return Next::Close;
 }
 
@@ -290,8 +291,8 @@ bool ClickFileEntry(int index, int rowY) {
   const std::string& entry = FileNames[static_cast<std::size_t>(index)];
   shell::HighlightItem(formats::ShortFileName(entry), 61, rowY);
   if (screen::MouseButtons == 1) {
-    ChosenFile = entry;
-    return !(ChosenFile == "bgtile.til" || ChosenFile == ".");
+    shell::ChosenFile = entry;
+    return !(shell::ChosenFile == "bgtile.til" || shell::ChosenFile == ".");
   }
   // The pointer left the entry (or another button was down): nothing is chosen.
   screen::MouseHide();
@@ -330,7 +331,7 @@ void FileBrowser(std::string& mask) {
     screen::MouseShow();
     shell::Delay(0.125f);
     if (screen::ReadKey() == "\x1b") {
-      ChosenFile = "Esc";
+      shell::ChosenFile = "Esc";
       break;
     }
   }

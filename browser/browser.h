@@ -7,12 +7,11 @@
 
 namespace tilka::browser {
 
-// The file name last chosen in the browser or typed in a text field; "Esc" when the
-// choice was cancelled.
-extern std::string ChosenFile;
 // The tile browser's mask, "*.til" at start; every mask typed into a browser lands here.
-// MenuInit sets it back to "*.til".
+// ResetTileMask sets it back to "*.til".
 extern std::string TileMask;
+// TileMask as at start: "*.til".
+void ResetTileMask();
 
 // The two lists while the dialog is open, by their real names, numbered from 1 (element
 // 0 is unused). FileNames: entries 1 .. count + 1, the last one empty; entry 1 is the

@@ -12,11 +12,12 @@
 #include "codeadd/wallpaper.h"
 #include "files/savefile.h"
 #include "formats/fileread.h"
+#include "shell/entry.h"
+#include "shell/homedir.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/panels.h"
 #include "shell/screen/screen.h"
-#include "shell/startup.h"
 #include "shell/text.h"
 
 namespace tilka::codeadd {
@@ -93,7 +94,7 @@ Outcome GenerateOnce(const std::string& kind, const CodeTemplate& code) {
   if (shell::WaitForKey() == kEsc) return Outcome::Done;
   std::string mask = "*.bas";
   browser::FileBrowser(mask);
-  std::string& target = browser::ChosenFile;
+  std::string& target = shell::ChosenFile;
   if (target == "Esc" || target.empty() || CheckTarget(target) == 1) {
     target.clear();
     return Outcome::Again;

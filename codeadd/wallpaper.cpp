@@ -8,11 +8,11 @@
 #include "codeadd/recolour.h"
 #include "files/picture.h"
 #include "files/resources.h"
+#include "shell/homedir.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/panels.h"
 #include "shell/screen/screen.h"
-#include "shell/startup.h"
 #include "shell/text.h"
 
 namespace tilka::codeadd {

@@ -7,9 +7,9 @@
 #include "draw/status.h"
 #include "files/resources.h"
 #include "files/tilesize.h"
+#include "shell/homedir.h"
 #include "shell/menus.h"
 #include "shell/panels.h"
-#include "shell/startup.h"
 #include "shell/text.h"
 
 namespace tilka::draw {
@@ -40,7 +40,6 @@ screen::WordArray WorkBlock;
 screen::WordArray UndoBlock;
 screen::WordArray ClipBlock;
 screen::WordArray SpareBlock;
-bool Visiting = false;
 
 namespace {
 

@@ -127,8 +127,4 @@ void PutPreview(const screen::WordArray& block);
 // The preview border in GridColor.
 void DrawPreviewBorder();
 
-// True while the editor is on the screen (the file commands' read-out refresh acts only
-// then).
-extern bool Visiting;
-
 }  // namespace tilka::draw

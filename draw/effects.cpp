@@ -9,6 +9,7 @@
 #include "draw/editor.h"
 #include "files/palette.h"
 #include "files/tilesize.h"
+#include "shell/fade.h"
 #include "shell/panels.h"
 #include "shell/screen/screen.h"
 
@@ -97,12 +98,12 @@ void SmoothTile() {
     int sum[3] = {0, 0, 0};
     for (int k = 0; k < n.count; ++k) {
       const auto& entry =
-          files::PalArray[std::size_t(screen::GetPixel(x + n.offsets[k].first, y + n.offsets[k].second))];
+          shell::PalArray[std::size_t(screen::GetPixel(x + n.offsets[k].first, y + n.offsets[k].second))];
       for (int part = 0; part < 3; ++part) sum[part] += entry[std::size_t(part)];
     }
     for (int& s : sum) s /= n.count;
     for (int i = 0; i < 256; ++i) {
-      const auto& e = files::PalArray[std::size_t(i)];
+      const auto& e = shell::PalArray[std::size_t(i)];
       if (std::abs(e[0] - sum[0]) <= 4 && std::abs(e[1] - sum[1]) <= 4 && std::abs(e[2] - sum[2]) <= 4) {
         screen::PutPixel(x, y, i);
         return;

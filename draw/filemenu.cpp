@@ -4,10 +4,11 @@
 #include <array>
 #include <string>
 
+#include "browser/browser.h"
 #include "draw/dropmenu.h"
 #include "draw/editor.h"
+#include "draw/filecommands.h"
 #include "draw/status.h"
-#include "files/filecommand.h"
 #include "shell/menus.h"
 #include "shell/panels.h"
 #include "shell/screen/screen.h"
@@ -39,7 +40,10 @@ void NewTileQuestion() {
     shell::ScreenStash(100, 50, 0, 0, "put");
     return;
   }
+  // The start values, as a rebuild of the main screen puts them.
   shell::MenuInit();
+  browser::ResetTileMask();
+  ResetStartValues();
   screen::FillBox(33, 12, 215, 154, kBlank);
   // The labels, swatches and colour bar show the start values again.
   RedrawEditorScreen();
@@ -56,10 +60,10 @@ void FileMenu() {
   shell::DropDown(shell::MenuItems[5], x, 4);
   switch (TrackMenu(kItems)) {
     case kLoad:
-      files::FileCommand("LT");
+      FileCommand("LT");
       return;
     case kSave:
-      files::FileCommand("ST");
+      FileCommand("ST");
       return;
     case kExit:
       shell::MenuState = 2;

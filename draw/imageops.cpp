@@ -13,6 +13,7 @@
 #include "draw/sizes.h"
 #include "files/palette.h"
 #include "files/tilesize.h"
+#include "shell/fade.h"
 #include "shell/menus.h"
 #include "shell/panels.h"
 #include "shell/screen/screen.h"
@@ -162,7 +163,7 @@ void ShadeTile() {
         const screen::Rgb e = screen::GetDacColour(k);
         c = 256;
         for (int i = 0; i < 256; ++i) {
-          const auto& p = files::PalArray[std::size_t(i)];
+          const auto& p = shell::PalArray[std::size_t(i)];
           if (p[0] == e.r && p[1] == e.g && p[2] == e.b) {
             c = i;
             break;

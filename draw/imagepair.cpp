@@ -2,6 +2,7 @@
 #include "draw/imagepair.h"
 
 #include "draw/editor.h"
+#include "draw/filecommands.h"
 #include "draw/sizes.h"
 #include "files/filecommand.h"
 #include "files/tilesize.h"
@@ -36,7 +37,7 @@ void SwapImage(const std::string& fromButton) {
   const std::int16_t oldW = Sizex, oldH = Sizey;
   screen::MouseShow();
   if (load) {
-    files::FileCommand("LT|");
+    FileCommand("LT|");
     // A load that was cancelled or failed keeps the pair as it was: the stored image is
     // not replaced by a copy of the one shown.
     if (files::Cancelled(true)) return;

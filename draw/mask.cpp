@@ -6,6 +6,7 @@
 #include "files/savefile.h"
 #include "files/tilesize.h"
 #include "formats/tilefile.h"
+#include "shell/entry.h"
 #include "shell/messages.h"
 
 namespace tilka::draw {

@@ -7,15 +7,15 @@
 #include <system_error>
 
 #include "draw/editor.h"
+#include "draw/filecommands.h"
 #include "draw/status.h"
-#include "files/filecommand.h"
 #include "files/palette.h"
 #include "files/resources.h"
+#include "shell/homedir.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/panels.h"
 #include "shell/screen/screen.h"
-#include "shell/startup.h"
 #include "shell/text.h"
 
 namespace tilka::draw {
@@ -93,9 +93,9 @@ void PaletteFileButtons() {
   if (y >= 13 && y <= 19)
     ResetPaletteDialog();
   else if (y >= 21 && y <= 29)
-    files::FileCommand("SP|");
+    FileCommand("SP|");
   else if (y >= 31 && y <= 38)
-    files::FileCommand("LP|");
+    FileCommand("LP|");
   // The browser or the reset may have moved to another directory: the status line
   // shows the one now in force, where the next save goes.
   if (const std::string now = CurrentDirectory(); now != before) {

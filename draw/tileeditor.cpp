@@ -23,12 +23,13 @@
 #include "draw/sizes.h"
 #include "draw/viewmenu.h"
 #include "files/palette.h"
+#include "shell/entry.h"
 #include "shell/fade.h"
+#include "shell/homedir.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/panels.h"
 #include "shell/screen/screen.h"
-#include "shell/startup.h"
 #include "shell/text.h"
 
 namespace tilka::draw {
@@ -231,11 +232,10 @@ bool CommandCycle(std::string& key) {
 }
 
 void Enter() {
-  Visiting = true;
   screen::MouseHide();
   shell::DrawBackdrop(4);
   shell::LastError = "LostFile";
-  browser::ChosenFile = "";
+  shell::ChosenFile = "";
   DrawEditorScreen();
   DrawGrid();
   // A blank tile: DrawGrid has cleared the preview to the blank colour.
@@ -255,7 +255,6 @@ void Leave() {
   shell::LastError = "LostFile";
   files::LoadPalette("tilka.pal");
   shell::Fade("Out", 5);
-  Visiting = false;
 }
 
 }  // namespace

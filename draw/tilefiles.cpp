@@ -15,6 +15,7 @@
 #include "files/tilesize.h"
 #include "formats/fileread.h"
 #include "formats/tilefile.h"
+#include "shell/entry.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/panels.h"
@@ -104,8 +105,8 @@ void ChooseTileFile() {
 
 // The status line, and the name the tile's mask is made from.
 void ShowNewPath() {
-  TileFileName = std::filesystem::path(browser::ChosenFile).filename().string();
-  StatusPath = PathInCurrentDirectory(browser::ChosenFile);
+  TileFileName = std::filesystem::path(shell::ChosenFile).filename().string();
+  StatusPath = PathInCurrentDirectory(shell::ChosenFile);
   DrawStatusLine(StatusPath);
 }
 
@@ -152,13 +153,13 @@ void LoadTile() {
   SheetMode = 0;
   if (files::Cancelled(true)) return;
   if (!files::ChosenFileReadable()) return;
-  if (LoadTileFile(browser::ChosenFile)) ShowNewPath();
+  if (LoadTileFile(shell::ChosenFile)) ShowNewPath();
 }
 
 void SaveTile() {
   ChooseTileFile();
-  if (browser::ChosenFile == "Esc") return;
-  if (!WriteTileFile(browser::ChosenFile)) {
+  if (shell::ChosenFile == "Esc") return;
+  if (!WriteTileFile(shell::ChosenFile)) {
     // The old file stays, and so does the status line's name.
     DrawStatusLine(StatusPath);
     return;

@@ -3,11 +3,9 @@
 
 #include "formats/fileread.h"
 #include "shell/messages.h"
+#include "shell/text.h"
 
 namespace tilka::files {
-
-formats::FontData UiFont{};
-formats::FontData EditFont{};
 
 // The first 732 bytes of a regular file, all that a font file holds; nothing after them
 // is read.
@@ -24,7 +22,7 @@ void LoadUiFont(const std::string& fileName) {
     shell::ShowError();
     return;
   }
-  UiFont = *font;
+  shell::UiFont = *font;
 }
 
 void LoadEditFont(const std::string& fileName) {
@@ -34,7 +32,7 @@ void LoadEditFont(const std::string& fileName) {
     shell::ShowError();
     return;
   }
-  EditFont = *font;
+  shell::EditFont = *font;
 }
 
 }  // namespace tilka::files

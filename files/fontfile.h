@@ -1,4 +1,4 @@
-// fontfile.h -- the interface font and the font being edited, and their loaders.
+// fontfile.h -- loading the interface font and the font being edited.
 #pragma once
 
 #include <string>
@@ -12,10 +12,10 @@ extern formats::FontData UiFont;
 // The font the font editor shows and changes.
 extern formats::FontData EditFont;
 
-// Reads the first 732 bytes of the file into UiFont. A missing or short file goes
+// Reads the first 732 bytes of the file into shell::UiFont. A missing or short file goes
 // through ShowError with the code in force ("LostFile" at start-up: fatal).
 void LoadUiFont(const std::string& fileName);
-// Reads the first 732 bytes of the file into EditFont; a missing or short file goes
+// Reads the first 732 bytes of the file into shell::EditFont; a missing or short file goes
 // through ShowError with the code in force and leaves EditFont as it was.
 void LoadEditFont(const std::string& fileName);
 

@@ -1,16 +1,15 @@
-// palette.cpp -- PalArray, loading the three palette file forms and the text writer.
+// palette.cpp -- loading the three palette file forms and the text writer.
 #include "files/palette.h"
 
 #include "files/savefile.h"
 #include "formats/fileread.h"
 #include "formats/palettebytes.h"
+#include "shell/fade.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/screen/screen.h"
 
 namespace tilka::files {
-
-std::array<std::array<std::int16_t, 3>, 256> PalArray{};
 
 void LoadPalette(const std::string& fileName) {
   if (shell::MenuState == 1) return;
@@ -29,7 +28,7 @@ void LoadPalette(const std::string& fileName) {
   for (int i = any ? read.lowestSet : 256; i < 256; ++i) {
     const auto& c = read.colours[std::size_t(i)];
     screen::SetDacColour(i, c[0], c[1], c[2]);
-    if (record) PalArray[std::size_t(i)] = {c[0], c[1], c[2]};
+    if (record) shell::PalArray[std::size_t(i)] = {c[0], c[1], c[2]};
   }
   if (read.error != formats::PaletteError::None) shell::ShowError();
 }

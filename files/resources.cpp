@@ -6,14 +6,14 @@
 #include <system_error>
 
 #include "files/picture.h"
+#include "shell/homedir.h"
 #include "shell/messages.h"
 #include "shell/panels.h"
-#include "shell/startup.h"
 
 namespace tilka::files {
 
-screen::WordArray PaletteBar(146, 0);
-screen::WordArray IconSheet(615 * 9, 0);
+screen::WordArray PaletteBar(kPaletteBarWords, 0);
+screen::WordArray IconSheet(kIconWords * 9, 0);
 std::array<std::int16_t, 5> WallShades{};
 
 namespace {
@@ -60,6 +60,12 @@ void LoadResources() {
   shell::DrawBackdrop(1);
   screen::MouseReset();
   screen::MouseShow();
+}
+
+void ResetResources() {
+  PaletteBar.assign(kPaletteBarWords, 0);
+  IconSheet.assign(kIconWords * 9, 0);
+  WallShades.fill(0);
 }
 
 }  // namespace tilka::files

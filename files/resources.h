@@ -9,17 +9,23 @@
 
 namespace tilka::files {
 
-// The palette editor's strip picture, 146 words, put at (311, 12) by the tile editor.
+// The palette editor's strip picture, kPaletteBarWords words, put at (311, 12) by the
+// tile editor.
+constexpr std::size_t kPaletteBarWords = 146;
 extern screen::WordArray PaletteBar;
-// The tile editor's eight button pictures, 615 words each; picture k (1..8) starts at
-// word IconIndex(k).
+// The tile editor's eight button pictures, kIconWords words each; picture k (1..8)
+// starts at word IconIndex(k).
+constexpr std::size_t kIconWords = 615;
 extern screen::WordArray IconSheet;
-constexpr std::size_t IconIndex(int k) { return static_cast<std::size_t>(k - 1) * 615; }
+constexpr std::size_t IconIndex(int k) { return static_cast<std::size_t>(k - 1) * kIconWords; }
 // The background tile's colour ramp, top first: WallShades[e] = top - e.
 extern std::array<std::int16_t, 5> WallShades;
 
 // Reads "bgtile.til", "palbar.til" and "tilka.gfx" in HomeDir, cuts the button pictures,
 // derives WallShades and draws the main desktop; resets and shows the mouse.
 void LoadResources();
+
+// PaletteBar, IconSheet and WallShades as at program start: all zero.
+void ResetResources();
 
 }  // namespace tilka::files

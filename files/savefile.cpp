@@ -12,7 +12,7 @@
 #include "formats/picturebytes.h"
 #include "formats/safewrite.h"
 #include "formats/settingsfile.h"
-#include "shell/startup.h"
+#include "shell/homedir.h"
 
 namespace tilka::files {
 

@@ -5,16 +5,16 @@
 #include <string>
 #include <system_error>
 
-#include "files/filecommand.h"
 #include "files/fontfile.h"
+#include "font/fontfiles.h"
 #include "font/fontpreview.h"
 #include "font/glyphgrid.h"
 #include "shell/fade.h"
 #include "shell/help.h"
+#include "shell/homedir.h"
 #include "shell/menus.h"
 #include "shell/panels.h"
 #include "shell/screen/screen.h"
-#include "shell/startup.h"
 #include "shell/text.h"
 
 namespace tilka::font {
@@ -31,7 +31,7 @@ enum class Next { Poll, Top, Leave };
 // back first.
 void Start(bool fromMenu) {
   if (fromMenu) shell::ScreenStash(3, 0, 0, 0, "put");
-  files::EditFont.fill(0);
+  shell::EditFont.fill(0);
   GlyphCol = 0;
   GlyphRow = 0;
   DrawFontEditorScreen();
@@ -56,10 +56,10 @@ Next RunItem(Item item) {
       Start(true);
       return Next::Top;
     case Item::LoadFont:
-      files::FileCommand("LF");
+      FileCommand("LF");
       return Next::Top;
     case Item::SaveFont:
-      files::FileCommand("SF");
+      FileCommand("SF");
       return Next::Top;
     case Item::Preview:
       FontPreview();
@@ -108,9 +108,9 @@ Next HandleKey(const std::string& k) {
     Start(false);
     return Next::Top;
   } else if (k == "S") {
-    files::FileCommand("SF|");
+    FileCommand("SF|");
   } else if (k == "L") {
-    files::FileCommand("LF|");
+    FileCommand("LF|");
   } else if (screen::MouseButtons == 1 && Inside(32, 120, 45, 132)) {
     StepCharacter(-1);
     shell::PressButton(33, 121, 44, 131);

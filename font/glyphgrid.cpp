@@ -114,12 +114,12 @@ void MoveGlyphCursor(int col, int row) {
 
 void ToggleGlyphBit(int code, int col, int row) {
   const std::size_t at = Offset(code, row);
-  if (at < files::EditFont.size()) files::EditFont[at] ^= static_cast<std::uint8_t>(1u << col);
+  if (at < shell::EditFont.size()) shell::EditFont[at] ^= static_cast<std::uint8_t>(1u << col);
 }
 
 int GlyphBit(int code, int col, int row) {
   const std::size_t at = Offset(code, row);
-  return at < files::EditFont.size() ? files::EditFont[at] & (1 << col) : 0;
+  return at < shell::EditFont.size() ? shell::EditFont[at] & (1 << col) : 0;
 }
 
 }  // namespace tilka::font

@@ -9,7 +9,7 @@ namespace tilka::font {
 // The character shown, 32..122; set by ShowGlyph.
 extern std::int16_t GlyphCode;
 // The grid cursor, column from the left and row from the top, 0..7 each; set by
-// MoveGlyphCursor, reset to 0, 0 by MenuInit and by every new font.
+// MoveGlyphCursor, reset to 0, 0 by ResetFontStartValues and by every new font.
 extern std::int16_t GlyphCol;
 extern std::int16_t GlyphRow;
 

@@ -12,8 +12,8 @@ namespace tilka::map {
 // at index (x - 1) x MapBoundY + y - 1; 0 is the blank tile. Sized by SizeMap, ResizeMap
 // and UseMap; its cells are changed by the map editor.
 extern std::vector<std::int16_t> Map;
-// The map's width and height in cells, 0..formats::kMapMaxSide; 20 and 12 after MenuInit; set by
-// the map editor and the map load.
+// The map's width and height in cells, 0..formats::kMapMaxSide; 20 and 12 after
+// ResetMapStartValues; set by the map editor and the map load.
 extern std::int16_t Mapx;
 extern std::int16_t Mapy;
 // The bounds with which Map was last sized, 1 and 1 at start; changed only with Map.

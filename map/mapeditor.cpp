@@ -8,23 +8,24 @@
 #include <system_error>
 
 #include "browser/browser.h"
-#include "files/filecommand.h"
 #include "files/fontfile.h"
 #include "files/palette.h"
 #include "formats/mapfile.h"
 #include "map/mapdata.h"
 #include "map/mapedit.h"
+#include "map/mapfiles.h"
 #include "map/mapsettings.h"
 #include "map/mapview.h"
 #include "map/tilepicker.h"
 #include "map/tileset.h"
+#include "shell/entry.h"
 #include "shell/fade.h"
 #include "shell/help.h"
+#include "shell/homedir.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/panels.h"
 #include "shell/screen/screen.h"
-#include "shell/startup.h"
 #include "shell/text.h"
 
 namespace tilka::map {
@@ -66,10 +67,10 @@ Next RunItem(Item item) {
       NewMap();
       return Next::Top;
     case Item::LoadMap:
-      files::FileCommand("LM");
+      FileCommand("LM");
       return Next::Top;
     case Item::SaveMap:
-      files::FileCommand("SM");
+      FileCommand("SM");
       return Next::Top;
     case Item::Preview:
       shell::ScreenStash(shell::DropLeft, 0, 0, 0, "put");
@@ -94,10 +95,10 @@ void ChoosePalette() {
   std::string mask = "*.pal";
   browser::FileBrowser(mask);
   shell::ScreenStash(50, 40, 0, 0, "put");
-  if (browser::ChosenFile == "Esc" || browser::ChosenFile.empty()) return;
+  if (shell::ChosenFile == "Esc" || shell::ChosenFile.empty()) return;
   shell::LastError = "Unsupported";
   shell::MenuState = 0;
-  files::LoadPalette(browser::ChosenFile);
+  files::LoadPalette(shell::ChosenFile);
 }
 
 // Enter: the tile picker, then the editor's screen drawn again.
@@ -146,9 +147,9 @@ Next HandleKey(const std::string& k) {
     ResizeMap();
     DrawMapView();
   } else if (k == "S") {
-    files::FileCommand("SM|");
+    FileCommand("SM|");
   } else if (k == "L") {
-    files::FileCommand("LM|");
+    FileCommand("LM|");
   } else if (k == "U") {
     if (CursorCol <= Mapx && CursorRow <= Mapy) CurrentTile = MapCell(CursorCol, CursorRow);
   } else if (k == "F") {
@@ -218,6 +219,13 @@ void ResetMapStartValues() {
   CursorY = 15;
   CursorCol = 1;
   CursorRow = 1;
+}
+
+void ResetProgramValues() {
+  Tile.assign(1, 0);
+  TileCount = 0;
+  CurrentTile = 0;
+  PaintMode = 0;
 }
 
 }  // namespace tilka::map

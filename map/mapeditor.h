@@ -15,5 +15,8 @@ void ShowLoadedMap();
 // The start values that every rebuild of the main screen puts back: a 20 x 12 map size,
 // the view and the cursor at the top-left.
 void ResetMapStartValues();
+// The values kept from one visit to the next as they are when the program starts: no
+// tiles loaded, CurrentTile 0, PaintMode 0.
+void ResetProgramValues();
 
 }  // namespace tilka::map

@@ -17,10 +17,10 @@ extern std::int16_t ViewRows;
 extern std::int16_t ViewRight;
 extern std::int16_t ViewBottom;
 // Map columns and rows scrolled off to the left and above, 0.. the map's size less the
-// view's; 0 after MenuInit; changed by ScrollView and the map load.
+// view's; 0 after ResetMapStartValues; changed by ScrollView and the map load.
 extern std::int16_t ViewLeft;
 extern std::int16_t ViewTop;
-// Top-left pixel of the cursor's view cell; 15, 15 after MenuInit; changed by MoveCursor.
+// Top-left pixel of the cursor's view cell; 15, 15 after ResetMapStartValues; changed by MoveCursor.
 extern std::int16_t CursorX;
 extern std::int16_t CursorY;
 // The map cell under the cursor, from 1: ViewLeft + (CursorX - 15) / Sizex + 1 and the

@@ -2,6 +2,7 @@
 #include "map/tileset.h"
 
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "files/tilesize.h"
@@ -92,15 +93,22 @@ void LoadTileSet(const std::string& pattern) {
   // Tile 0: a piece of the freshly cleared view.
   screen::CaptureBlock(50, 50, files::Sizex + 49, files::Sizey + 49, Tile, 0);
   std::size_t next = 1;
-  for (const std::string& name : listing.files) {
-    if (next > 32767) break;  // tile numbers are 16-bit
-    if (shell::Upper(name) == "BGTILE.TIL") continue;
-    const auto bytes = TileFileBytes(name);
-    if (!bytes) continue;
-    const auto block = PictureBlock(*bytes);
-    if (!block || !Accepts(*bytes, *block)) continue;
-    Tile.insert(Tile.end(), block->begin(), block->end());
-    ++next;
+  try {
+    for (const std::string& name : listing.files) {
+      if (next > 32767) break;  // tile numbers are 16-bit
+      if (shell::Upper(name) == "BGTILE.TIL") continue;
+      const auto bytes = TileFileBytes(name);
+      if (!bytes) continue;
+      const auto block = PictureBlock(*bytes);
+      if (!block || !Accepts(*bytes, *block)) continue;
+      Tile.insert(Tile.end(), block->begin(), block->end());
+      ++next;
+    }
+  } catch (const std::bad_alloc&) {
+    // More tiles than memory holds: the tiles read so far stay, after the box.
+    Tile.resize(next * words);
+    shell::LastError = "BadFile";
+    shell::ShowError();
   }
   TileCount = static_cast<std::int16_t>(next - 1);
   screen::FillBox(15, 14, ViewRight - 1, ViewBottom - 1, 16);

@@ -4,12 +4,13 @@
 
 #include <cstdlib>
 
-#include "browser/browser.h"
 #include "shell/panels.h"
 #include "shell/screen/screen.h"
 #include "shell/text.h"
 
 namespace tilka::shell {
+
+std::string ChosenFile;
 
 namespace {
 
@@ -34,7 +35,7 @@ bool Accepted(int c, bool textMode) {
 }  // namespace
 
 std::string TextEntry(int x, int y, int& limit) {
-  std::string& text = browser::ChosenFile;
+  std::string& text = ChosenFile;
   const bool textMode = limit < 0;
   limit = std::abs(limit);
   int count = 0;

@@ -5,11 +5,12 @@
 #include <cctype>
 #include <string>
 
-#include "files/palette.h"
 #include "shell/panels.h"
 #include "shell/screen/screen.h"
 
 namespace tilka::shell {
+
+std::array<std::array<std::int16_t, 3>, 256> PalArray{};
 
 namespace {
 
@@ -54,7 +55,7 @@ void FadeIn(int speed) {
   for (int step = 0; step <= 63; ++step) {
     for (int i = 0; i <= 254; ++i) {
       screen::Rgb e = screen::GetDacColour(i);
-      const auto& target = files::PalArray[static_cast<std::size_t>(i)];
+      const auto& target = PalArray[static_cast<std::size_t>(i)];
       screen::SetDacColour(i, std::min(e.r + 1, int(target[0])), std::min(e.g + 1, int(target[1])),
                            std::min(e.b + 1, int(target[2])));
     }

@@ -5,12 +5,10 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "browser/browser.h"
 #include "shell/panels.h"
 #include "shell/screen/screen.h"
 #include "shell/screens.h"
 #include "shell/text.h"
-#include "shell/tools.h"
 
 namespace tilka::shell {
 
@@ -57,10 +55,6 @@ void MenuInit() {
       Cells({"Flip H.", "Flip V.", "Rotate", "|Create Mask", "|Invert Colr", "Melt Level", "|Pixelate    "});
   MenuItems[9] = Cells({"Restore", "Read Help", "|About"});
   MenuItems[10] = Cells({"Tile Help", "Font Help", "Map Help"});
-
-  // The editors' start values: no editor keeps its settings from one visit to the next.
-  browser::TileMask = "*.til";
-  for (const auto& reset : Tools.resetStartValues) reset();
 }
 
 void DropDown(const std::string& items, int& x, int width) {

@@ -19,7 +19,7 @@ extern std::int16_t DropBottom;
 // file work the error flag (1 after an error box); the tile editor's File menu sets 2.
 extern std::int16_t MenuState;
 
-// Fills the menu texts and resets the editors' start values.
+// Fills the menu texts.
 void MenuInit();
 // Opens a drop-down for `items` under the bar label at x, `width` characters long; the
 // two Help menus move x left to stay on the screen.

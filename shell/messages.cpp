@@ -1,12 +1,12 @@
 // messages.cpp -- the error box and the fatal missing-file message.
 #include "shell/messages.h"
 
-#include "browser/browser.h"
+#include "shell/entry.h"
+#include "shell/homedir.h"
 #include "shell/menus.h"
 #include "shell/panels.h"
 #include "shell/screen/screen.h"
 #include "shell/screens.h"
-#include "shell/startup.h"
 #include "shell/text.h"
 
 namespace tilka::shell {
@@ -21,7 +21,7 @@ std::string ErrorMessage(const std::string& code) {
     // browser's list, where long names are kept) shows its end, so that no letter is
     // drawn outside the rectangle that the box puts back.
     constexpr std::size_t kNameRoom = 12;
-    return "-" + FittedEnd(browser::ChosenFile, kNameRoom) + " Size out of Range";
+    return "-" + FittedEnd(shell::ChosenFile, kNameRoom) + " Size out of Range";
   }
   if (code == "NoTile") return "+No Tiles Found";
   if (code == "BadFile") return "+!Bad File Type";

@@ -10,7 +10,7 @@
 namespace tilka::shell {
 
 screen::WordArray StashBuffer;
-screen::WordArray BgTile(115, 0);
+screen::WordArray BgTile(kBgTileWords, 0);
 
 namespace {
 

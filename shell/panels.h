@@ -2,6 +2,7 @@
 // animation, pauses and the tiled desktop.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,9 @@ constexpr int kPanelDark = 21;
 
 // The one saved screen rectangle (an image block); each "get" replaces it.
 extern screen::WordArray StashBuffer;
-// The 15 x 15 background tile, an image block of 115 words; loaded by LoadResources,
-// recoloured by the wallpaper chooser.
+// The 15 x 15 background tile, an image block of kBgTileWords words; loaded by
+// LoadResources, recoloured by the wallpaper chooser.
+constexpr std::size_t kBgTileWords = 115;
 extern screen::WordArray BgTile;
 
 // style 0 raised filled, 1 sunken outline, 2 raised outline, 3 sunken filled.

@@ -5,11 +5,12 @@
 #include <cctype>
 #include <cmath>
 
-#include "files/fontfile.h"
 #include "shell/screen/screen.h"
 
 namespace tilka::shell {
 
+formats::FontData UiFont{};
+formats::FontData EditFont{};
 std::string EntryMode;
 
 int CentredX(std::size_t length) {
@@ -33,12 +34,12 @@ std::string NumberText(long value) {
 }
 
 void DrawText(std::string_view text, int x, int y, int colour) {
-  const formats::FontData* font = &files::UiFont;
+  const formats::FontData* font = &UiFont;
   enum class Shade { None, Up, Down } shade = Shade::None;
   if (x == -1) x = CentredX(text.size());
   if (EntryMode != "FontPre") {
     if (!text.empty() && text.front() == '|') {
-      font = &files::EditFont;
+      font = &EditFont;
       text.remove_prefix(1);
     }
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {

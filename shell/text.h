@@ -4,7 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "formats/fontbytes.h"
+
 namespace tilka::shell {
+
+// The interface font, read from "tilka.qbf" by LoadUiFont.
+extern formats::FontData UiFont;
+// The font the font editor shows and changes; DrawText draws in it after "|".
+extern formats::FontData EditFont;
 
 // When "FontPre", DrawText draws "|", "+" and "-" as plain glyphs instead of reading
 // them as prefixes. Set by callers just before a text field; TextEntry empties it.

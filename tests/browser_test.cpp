@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "app/suite.h"
 #include "files/fontfile.h"
 #include "formats/listing.h"
+#include "shell/entry.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/panels.h"
@@ -99,7 +101,7 @@ class BrowserTest : public SuiteTest {
                       o.before.assign(screen::Display().begin(), screen::Display().end());
                       browser::FileBrowser(o.mask);
                       o.closed = true;
-                      o.chosen = browser::ChosenFile;
+                      o.chosen = shell::ChosenFile;
                       o.dir = fs::current_path();
                       shell::ScreenStash(50, 40, 0, 0, "put");
                       o.putAgain.assign(screen::Display().begin(), screen::Display().end());
@@ -257,7 +259,7 @@ TEST_F(BrowserTest, TypedMaskListsAgainAndBecomesTheNextTileMask) {
     EXPECT_EQ(FileRows(f), (std::vector<std::string>{"a.gfx", "D.GFX", "", "", "", "", ""})) << dump;
     EXPECT_EQ(ReadCodeText(f, 61, 52, kMaskInk), "*.gfx") << dump;
   }
-  shell::MenuInit();
+  app::ResetStartValues();
   EXPECT_EQ(browser::TileMask, "*.til");
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/suite.h"
 #include "codeadd/wallpaper.h"
 #include "files/fontfile.h"
 #include "shell/screen/replay.h"
@@ -72,7 +73,7 @@ class CodeAddTest : public ::testing::Test {
   // Runs the suite in the home from its start; the script begins on the desktop, which
   // is dumped as "desktop" first.
   ReplayResult Run(const std::string& script) {
-    auto r = screen::replay::RunReplay(kToDesktop + "dump desktop\n" + script, home_.dir(), {},
+    auto r = screen::replay::RunReplay(kToDesktop + "dump desktop\n" + script, home_.dir(), app::RunSuite,
                                        {.writeFiles = false});
     EXPECT_EQ(r.status, screen::replay::kDone) << r.message;
     return r;

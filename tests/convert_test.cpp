@@ -28,6 +28,7 @@
 #include "map/tileset.h"
 #include "shell/menus.h"
 #include "shell/screen/screen.h"
+#include "shell/text.h"
 #include "tests/fixture.h"
 #include "tests/images.h"
 #include "tools/convert/maps.h"
@@ -201,9 +202,9 @@ TEST_F(ConvertTest, FilesWrittenAreReadByTheSuitesLoaders) {
   EXPECT_NE(err_.str().find("2 characters outside codes 32..123 left out"), std::string::npos);
   files::LoadEditFont("x.qbf");
   const std::size_t a = (65 - 32) * 8;
-  EXPECT_EQ(files::EditFont[a + 0], 2);  // row 0: column 1 (the baseline is row 7, the glyph rows 0..1)
-  EXPECT_EQ(files::EditFont[a + 1], 6);
-  EXPECT_EQ(files::EditFont[a + 2], 0);
+  EXPECT_EQ(shell::EditFont[a + 0], 2);  // row 0: column 1 (the baseline is row 7, the glyph rows 0..1)
+  EXPECT_EQ(shell::EditFont[a + 1], 6);
+  EXPECT_EQ(shell::EditFont[a + 2], 0);
 
   // A tile from an indexed PNG: the tile editor measures it at its size, and the map
   // editor takes it as a tile of that size.
@@ -1053,7 +1054,7 @@ TEST_F(ConvertTest, FontSheetsAreReadInkOnPaperEitherWay) {
     files::LoadEditFont("f.qbf");
     for (std::size_t i = 0; i < 732; ++i) {
       const std::uint8_t want = c.inverted ? std::uint8_t(~std::uint8_t(font[i])) : std::uint8_t(font[i]);
-      ASSERT_EQ(files::EditFont[i], want) << c.name << " byte " << i;
+      ASSERT_EQ(shell::EditFont[i], want) << c.name << " byte " << i;
     }
   }
 }

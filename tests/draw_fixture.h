@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/suite.h"
 #include "shell/screen/replay.h"
 #include "tests/fixture.h"
 
@@ -32,14 +33,14 @@ inline ReplayResult RunSuite(const std::string& script,
   if (prepare) prepare(home.dir());
   screen::replay::ReplayOptions options;
   options.writeFiles = false;
-  return screen::replay::RunReplay(script, home.dir(), {}, options);
+  return screen::replay::RunReplay(script, home.dir(), app::RunSuite, options);
 }
 
 // The editor, then `script`, in a home the caller keeps (to prepare and read files).
 inline ReplayResult RunEditorIn(const std::filesystem::path& home, const std::string& script) {
   screen::replay::ReplayOptions options;
   options.writeFiles = false;
-  return screen::replay::RunReplay(std::string(kToEditor) + script, home, {}, options);
+  return screen::replay::RunReplay(std::string(kToEditor) + script, home, app::RunSuite, options);
 }
 
 // The editor, then `script`.

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/suite.h"
 #include "files/fontfile.h"
 #include "formats/tilefile.h"
 #include "tests/draw_fixture.h"
@@ -51,8 +52,8 @@ class DrawHomeTest : public ::testing::Test {
   ReplayResult Run(const std::string& script, double clock = -1) {
     UseCodeFontIn(home_.dir());
     const std::string start = clock >= 0 ? "clock " + std::to_string(clock) + "\n" : "";
-    ReplayResult r =
-        screen::replay::RunReplay(start + kToEditor + script, home_.dir(), {}, {.writeFiles = false});
+    ReplayResult r = screen::replay::RunReplay(start + kToEditor + script, home_.dir(), app::RunSuite,
+                                               {.writeFiles = false});
     EXPECT_EQ(r.status, 0) << r.message;
     return r;
   }

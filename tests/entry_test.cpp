@@ -53,7 +53,7 @@ TEST_F(EntryTest, TypingInEachMode) {
   for (const TypingCase& c : cases) {
     SCOPED_TRACE(c.what);
     screen::backend::ResetServices();
-    browser::ChosenFile = "left over";
+    shell::ChosenFile = "left over";
     shell::EntryMode = c.mode;
     if (c.arrowsFirst) {
       screen::backend::PushKey(kUp);
@@ -62,7 +62,7 @@ TEST_F(EntryTest, TypingInEachMode) {
     for (const char* k = c.keys; *k; ++k) screen::backend::PushKey(std::string(1, *k));
     int limit = c.limit;
     EXPECT_EQ(shell::TextEntry(10, 20, limit), c.result);
-    EXPECT_EQ(browser::ChosenFile, c.typed);
+    EXPECT_EQ(shell::ChosenFile, c.typed);
     EXPECT_EQ(limit, std::abs(c.limit));
     EXPECT_EQ(shell::EntryMode, "");
     EXPECT_EQ(screen::backend::KeysWaiting(), 0);
@@ -110,7 +110,7 @@ TEST_F(EntryTest, DrawsTheTextOnThePanelFace) {
   };
   for (const Probe& p : probes)
     EXPECT_EQ(at(p.dump, p.px, p.py), p.colour) << p.dump << " " << p.px << "," << p.py;
-  EXPECT_EQ(browser::ChosenFile, "~");
+  EXPECT_EQ(shell::ChosenFile, "~");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "browser/browser.h"
 #include "files/palette.h"
+#include "shell/entry.h"
 #include "shell/fade.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
@@ -26,7 +27,7 @@ TEST_F(FadeTest, OutBlacksEverythingButEntry255WhateverTheCase) {
 }
 
 TEST_F(FadeTest, InReachesPalArrayFromWhereTheDacStands) {
-  for (int i = 0; i < 256; ++i) files::PalArray[std::size_t(i)] = {std::int16_t(i % 64), 0, 63};
+  for (int i = 0; i < 256; ++i) shell::PalArray[std::size_t(i)] = {std::int16_t(i % 64), 0, 63};
   screen::SetDacColour(5, 63, 63, 63);  // above its target: drops at once
   screen::SetDacColour(255, 1, 1, 1);
   shell::Fade("IN", 5);
@@ -37,7 +38,7 @@ TEST_F(FadeTest, InReachesPalArrayFromWhereTheDacStands) {
 }
 
 TEST_F(FadeTest, InAndOutEndsBlack) {
-  for (auto& e : files::PalArray) e = {40, 40, 40};
+  for (auto& e : shell::PalArray) e = {40, 40, 40};
   shell::Fade("in&out", 5);
   EXPECT_EQ(screen::GetDacColour(100), (Rgb{}));
 }
@@ -56,7 +57,7 @@ TEST_F(MessagesTest, BoxShowsTheCodesMessageAndRestoresTheScreen) {
 }
 
 TEST_F(MessagesTest, MessagesForEachCode) {
-  browser::ChosenFile = "big.til";
+  shell::ChosenFile = "big.til";
   struct Case {
     const char* code;
     const char* message;
@@ -70,12 +71,12 @@ TEST_F(MessagesTest, MessagesForEachCode) {
       {"Whatever", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(shell::ErrorMessage(c.code), c.message);
-  browser::ChosenFile = "twelve_c.til";
+  shell::ChosenFile = "twelve_c.til";
   EXPECT_EQ(shell::ErrorMessage("TooBig"), "-twelve_c.til Size out of Range");
 }
 
 TEST_F(MessagesTest, ALongNameInTheSizeMessageLeavesNothingOutsideTheBox) {
-  browser::ChosenFile = "my_dungeon_tiles_version2.txt";
+  shell::ChosenFile = "my_dungeon_tiles_version2.txt";
   EXPECT_EQ(shell::ErrorMessage("TooBig"), "-...sion2.txt Size out of Range");
   UseBlockFont();  // every glyph fills its whole cell
   screen::FillBox(0, 0, 319, 199, 9);

@@ -6,10 +6,12 @@
 #include "files/fontfile.h"
 #include "files/palette.h"
 #include "files/picture.h"
+#include "shell/fade.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/screen/backend.h"
 #include "shell/screen/screen.h"
+#include "shell/text.h"
 #include "tests/fixture.h"
 
 namespace tilka::test {
@@ -90,7 +92,7 @@ TEST_F(FilesTest, TextPaletteReadsFromColour255Down) {
   WriteFile("one.pal", "1,2,3\r\n");
   files::LoadPalette("one.pal");
   EXPECT_EQ(screen::GetDacColour(255), (Rgb{1, 2, 3}));
-  EXPECT_EQ(files::PalArray[255][2], 3);
+  EXPECT_EQ(shell::PalArray[255][2], 3);
   EXPECT_EQ(screen::GetDacColour(254), (Rgb{}));
   EXPECT_EQ(screen::GetDacColour(0), (Rgb{9, 9, 9}));
 
@@ -124,7 +126,7 @@ TEST_F(FilesTest, AFileOf1536BytesIsTheWordForm) {
   WriteFile("words.pal", words);
   files::LoadPalette("words.pal");
   EXPECT_EQ(screen::GetDacColour(10), (Rgb{10, 11, 12}));
-  EXPECT_EQ(files::PalArray[10][1], 11);
+  EXPECT_EQ(shell::PalArray[10][1], 11);
 
   // A text file that happens to be 1536 bytes long is read as words too.
   std::string text(1536, ' ');
@@ -138,12 +140,12 @@ TEST_F(FilesTest, PictureFormPaletteLeavesPalArrayAndBlacksOutMissingColours) {
   std::string data;
   for (int c = 0; c < 128; ++c) data += std::string{char(c % 64), char(1), char(2), char(0)};
   WriteFile("pic.pal", Picture(data, 512));
-  files::PalArray[200] = {5, 5, 5};
+  shell::PalArray[200] = {5, 5, 5};
   screen::SetDacColour(200, 7, 7, 7);
   files::LoadPalette("pic.pal");
   EXPECT_EQ(screen::GetDacColour(127), (Rgb{63, 1, 2}));
   EXPECT_EQ(screen::GetDacColour(200), (Rgb{}));
-  EXPECT_EQ(files::PalArray[200][0], 5);
+  EXPECT_EQ(shell::PalArray[200][0], 5);
 }
 
 TEST_F(FilesTest, DamagedTextPaletteStopsAtTheFirstBadTriple) {
@@ -186,12 +188,12 @@ TEST_F(FilesTest, FontFileGivesItsFirst732Bytes) {
   bytes[264] = 1;
   WriteFile("f.qbf", bytes);
   files::LoadUiFont("f.qbf");
-  EXPECT_EQ(files::UiFont[264], 1);
-  EXPECT_EQ(files::UiFont[731], 0x11);
+  EXPECT_EQ(shell::UiFont[264], 1);
+  EXPECT_EQ(shell::UiFont[731], 0x11);
 
   WriteFile("short.qbf", std::string(100, char(0x22)));
   ExpectErrorBox([] { files::LoadUiFont("short.qbf"); });
-  EXPECT_EQ(files::UiFont[0], 0x11);  // the font already loaded stays
+  EXPECT_EQ(shell::UiFont[0], 0x11);  // the font already loaded stays
 }
 
 }  // namespace

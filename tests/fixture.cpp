@@ -6,28 +6,32 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/suite.h"
 #include "browser/browser.h"
 #include "files/fontfile.h"
 #include "files/palette.h"
+#include "shell/entry.h"
+#include "shell/fade.h"
+#include "shell/homedir.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/panels.h"
-#include "shell/startup.h"
 #include "shell/text.h"
 
 namespace tilka::test {
 
 void SuiteTest::SetUp() {
   screen::backend::ResetServices();
-  files::UiFont.fill(0);
-  files::EditFont.fill(0);
-  for (auto& e : files::PalArray) e.fill(0);
+  shell::UiFont.fill(0);
+  shell::EditFont.fill(0);
+  for (auto& e : shell::PalArray) e.fill(0);
   shell::StashBuffer.assign(1, 0);
   shell::MenuState = 0;
   shell::LastError.clear();
   shell::EntryMode.clear();
   shell::MenuInit();
-  browser::ChosenFile.clear();
+  app::ResetStartValues();
+  shell::ChosenFile.clear();
   oldDir_ = std::filesystem::current_path();
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   dir_ = std::filesystem::temp_directory_path() / ("tilka-test-" + std::to_string(::getpid()) + "-" +
@@ -63,24 +67,24 @@ std::string SuiteTest::ReadFile(const std::string& name) const {
 }
 
 void UseBlockFont() {
-  for (std::size_t i = 0; i < formats::kFontBytes; ++i) files::UiFont[i] = (i % 8 < 7) ? 0x1F : 0;
+  for (std::size_t i = 0; i < formats::kFontBytes; ++i) shell::UiFont[i] = (i % 8 < 7) ? 0x1F : 0;
 }
 
 // A font whose glyphs spell their own codes: row 0 holds bits 0..5 of the code, row 1
 // bit 6 and row 2 a mark in column 0, so drawn text can be read back off the screen.
 void UseCodeFont() {
-  files::UiFont.fill(0);
+  shell::UiFont.fill(0);
   for (int c = 32; c <= 123; ++c) {
     const auto at = static_cast<std::size_t>(c - 32) * 8;
-    files::UiFont[at] = static_cast<std::uint8_t>(c & 63);
-    files::UiFont[at + 1] = static_cast<std::uint8_t>((c >> 6) & 1);
-    files::UiFont[at + 2] = 1;
+    shell::UiFont[at] = static_cast<std::uint8_t>(c & 63);
+    shell::UiFont[at + 1] = static_cast<std::uint8_t>((c >> 6) & 1);
+    shell::UiFont[at + 2] = 1;
   }
 }
 
 void UseCodeFontIn(const std::filesystem::path& home) {
   UseCodeFont();
-  WriteBytes(home / "tilka.qbf", std::string(files::UiFont.begin(), files::UiFont.end()));
+  WriteBytes(home / "tilka.qbf", std::string(shell::UiFont.begin(), shell::UiFont.end()));
 }
 
 std::string ReadCodeText(const std::vector<std::uint8_t>& frame, int x, int y, int ink, int rise) {

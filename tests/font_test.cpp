@@ -8,9 +8,11 @@
 #include <optional>
 #include <sstream>
 
+#include "app/suite.h"
 #include "browser/browser.h"
 #include "files/fontfile.h"
 #include "font/glyphgrid.h"
+#include "shell/entry.h"
 #include "shell/screen/replay.h"
 #include "shell/text.h"
 #include "tests/fixture.h"
@@ -37,7 +39,7 @@ class GlyphsmithTest : public ::testing::Test {
     UseCodeFontIn(home_.dir());
     std::optional<FileSizeLimit> limit;
     if (diskLimit) limit.emplace(diskLimit);
-    ReplayResult r = screen::replay::RunReplay(script, home_.dir(), {}, {.writeFiles = false});
+    ReplayResult r = screen::replay::RunReplay(script, home_.dir(), app::RunSuite, {.writeFiles = false});
     EXPECT_EQ(r.status, 0) << r.message;
     return r;
   }
@@ -79,9 +81,9 @@ TEST_F(GlyphsmithTest, ArrowsWrapAndSpaceTogglesTheBitUnderTheCursor) {
                "key Down\nkey Down\nkey Right\nkey Right\n"  // (1, 1)
                "key Space\nkey Space\n"                      // twice: unchanged
                "dump edited\n");
-  EXPECT_EQ(files::EditFont[264], 129);
-  EXPECT_EQ(files::EditFont[271], 128);
-  EXPECT_EQ(files::EditFont[265], 0);
+  EXPECT_EQ(shell::EditFont[264], 129);
+  EXPECT_EQ(shell::EditFont[271], 128);
+  EXPECT_EQ(shell::EditFont[265], 0);
   EXPECT_EQ(font::GlyphCol, 1);
   EXPECT_EQ(font::GlyphRow, 1);
   const Frame f = Pixels(r, "edited");
@@ -138,7 +140,7 @@ TEST_F(GlyphsmithTest, NewFontClearsTheFontAndTheCursor) {
     auto r =
         Run(std::string(kIntoGlyphsmith) + "dump fresh\nkey Space\nkey Right\nkey Down\nkey Space\nkey 6\n" +
             c.keys + "wait 500\ndump new\n");
-    EXPECT_EQ(files::EditFont, formats::FontData{}) << c.how;
+    EXPECT_EQ(shell::EditFont, formats::FontData{}) << c.how;
     EXPECT_EQ(font::GlyphCode, 65) << c.how;
     EXPECT_EQ(font::GlyphCol, 0) << c.how;
     EXPECT_EQ(font::GlyphRow, 0) << c.how;
@@ -197,7 +199,7 @@ TEST_F(GlyphsmithTest, LoadingTheSampleFontShowsItsA) {
       Run(std::string(kIntoGlyphsmith) + "key 6\nkey L\nwait 300\n" + ChooseInBrowser(0) + "dump loaded\n");
   const std::string sample = FileText(home_.dir() / "sample.qbf");
   ASSERT_EQ(sample.size(), 732u);
-  EXPECT_TRUE(std::equal(sample.begin(), sample.end(), files::EditFont.begin()));
+  EXPECT_TRUE(std::equal(sample.begin(), sample.end(), shell::EditFont.begin()));
   EXPECT_EQ(font::GlyphCode, 65);
   const Frame f = Pixels(r, "loaded");
   int set = 0;
@@ -219,17 +221,17 @@ TEST_F(GlyphsmithTest, FontFilesThatAreShortOrMissingLeaveTheFontAsItWas) {
   // Rows in name order: long.qbf, sample.qbf, short.qbf, tilka.qbf.
   Run(std::string(kIntoGlyphsmith) + "key Space\nkey L\nwait 300\n" + ChooseInBrowser(2) +
       "key x\nwait 200\n");
-  EXPECT_EQ(files::EditFont[264], 1);
-  EXPECT_EQ(files::EditFont[0], 0);
+  EXPECT_EQ(shell::EditFont[264], 1);
+  EXPECT_EQ(shell::EditFont[0], 0);
   Run(std::string(kIntoGlyphsmith) + "key L\nwait 300\n" + ChooseInBrowser(0));
   formats::FontData elevens;
   elevens.fill(0x11);
-  EXPECT_EQ(files::EditFont, elevens);
+  EXPECT_EQ(shell::EditFont, elevens);
   // A typed name that does not exist: "File Not Found", nothing changed.
   auto r = Run(std::string(kIntoGlyphsmith) + "key Space\nkey L\nwait 300\n" + TypeInBrowser("none.qbf") +
                "dump box\nkey x\n");
   EXPECT_EQ(At(Pixels(r, "box"), 61, 68), 27);
-  EXPECT_EQ(files::EditFont[264], 1);
+  EXPECT_EQ(shell::EditFont[264], 1);
 }
 
 TEST_F(GlyphsmithTest, PreviewDrawsTypedTextInTheEditedFontAndRestoresTheScreen) {
@@ -238,7 +240,7 @@ TEST_F(GlyphsmithTest, PreviewDrawsTypedTextInTheEditedFontAndRestoresTheScreen)
   auto r = Run(intoPreview + "type +AB\nkey Enter\nwait 200\ndump shown\nkey x\nwait 200\ndump after\n");
   const Frame shown = Pixels(r, "shown");
   EXPECT_EQ(At(shown, 5, 115), 27);  // the panel
-  const auto& font = files::EditFont;
+  const auto& font = shell::EditFont;
   int drawn = 0;
   for (int ch = 0; ch < 2; ++ch)
     for (int row = 0; row < 8; ++row)
@@ -251,7 +253,7 @@ TEST_F(GlyphsmithTest, PreviewDrawsTypedTextInTheEditedFontAndRestoresTheScreen)
       }
   EXPECT_GT(drawn, 10);
   EXPECT_EQ(Pixels(r, "after"), Pixels(r, "before"));
-  EXPECT_EQ(browser::ChosenFile, "+AB");
+  EXPECT_EQ(shell::ChosenFile, "+AB");
 
   auto plain = Run(intoPreview + "type Hi\nkey Enter\nwait 200\ndump shown\nkey x\n");
   int fours = 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/suite.h"
 #include "files/fontfile.h"
 #include "shell/screen/backend.h"
 #include "shell/screen/replay.h"
@@ -213,7 +214,8 @@ TEST(HelpMenu, EachItemOpensItsHelpOverTheDesktop) {
     std::string script =
         "key Enter\nwait 300\ndump desktop\nclick 300 5\nclick 240 " + std::to_string(c.itemY) + "\n";
     for (int k = 0; k < c.keys; ++k) script += "dump page" + std::to_string(k) + "\nkey Space\n";
-    const ReplayResult r = RunReplay(script + "dump after\n", home.dir(), {}, {.writeFiles = false});
+    const ReplayResult r =
+        RunReplay(script + "dump after\n", home.dir(), app::RunSuite, {.writeFiles = false});
     ASSERT_EQ(r.status, screen::replay::kDone) << r.message;
     const Frame desktop = DumpFrame(r, "desktop");
     for (int k = 0; k < c.keys; ++k) {

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/suite.h"
 #include "files/fontfile.h"
 #include "files/tilesize.h"
 #include "formats/mapfile.h"
@@ -67,7 +68,7 @@ class MapMakerTest : public ::testing::Test {
     UseCodeFontIn(home_.dir());
     std::optional<FileSizeLimit> limit;
     if (diskLimit) limit.emplace(diskLimit);
-    ReplayResult r = screen::replay::RunReplay(script, home_.dir(), {}, {.writeFiles = false});
+    ReplayResult r = screen::replay::RunReplay(script, home_.dir(), app::RunSuite, {.writeFiles = false});
     EXPECT_EQ(r.status, status) << r.message;
     return r;
   }
@@ -180,7 +181,7 @@ TEST_F(MapMakerTest, TheDialogWritesTheSettingsToTheFileThatWasRead) {
     UseCodeFontIn(home.dir());
     auto r = screen::replay::RunReplay(
         std::string(kIntoMapMaker) + c.reach + "dump dialog\n" + Answers("t2", "16", "til") + "dump map\n",
-        home.dir(), {}, {.writeFiles = false});
+        home.dir(), app::RunSuite, {.writeFiles = false});
     ASSERT_EQ(r.status, 0) << r.message;
     const Frame d = Pixels(r, "dialog");
     EXPECT_EQ(Centred(d, "Leave Blank to Cancel", 55, 1), "Leave Blank to Cancel") << c.existing;

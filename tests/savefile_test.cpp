@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/suite.h"
 #include "codeadd/source.h"
 #include "codeadd/templates.h"
 #include "formats/fileread.h"
@@ -108,7 +109,7 @@ TEST(CodeAppend, ASourceLargerThanItsPiecesGetsTheCodeAfterEveryOldByte) {
   const std::string script =
       "key Enter\nwait 300\nhold 200\nclick 70 5\nclick 70 15\nwait 300\nkey x\nwait 300\n"
       "hold 20\nclick 100 55\nwait 100\ntype big.bas\nkey Enter\nwait 300\n";
-  const auto r = screen::replay::RunReplay(script, home.dir(), {}, {.writeFiles = false});
+  const auto r = screen::replay::RunReplay(script, home.dir(), app::RunSuite, {.writeFiles = false});
   ASSERT_EQ(r.status, screen::replay::kDone) << r.message;
   EXPECT_EQ(FileText(home.dir() / "big.bas"), *codeadd::SourceWithCode(old, *codeadd::TemplateFor("Sprite")));
 }

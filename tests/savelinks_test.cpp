@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "app/suite.h"
 #include "shell/screen/replay.h"
 #include "tests/draw_fixture.h"
 #include "tests/draw_home.h"
@@ -110,7 +111,7 @@ struct Home {
   ReplayResult Run(const std::string& script, rlim_t diskLimit = 0) const {
     std::optional<FileSizeLimit> limit;
     if (diskLimit) limit.emplace(diskLimit);
-    return screen::replay::RunReplay(script, home.dir(), {}, {.writeFiles = false});
+    return screen::replay::RunReplay(script, home.dir(), app::RunSuite, {.writeFiles = false});
   }
   screen::replay::TempHome home{TILKA_SUITE_DIR};
   fs::path target;

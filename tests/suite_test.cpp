@@ -1,4 +1,6 @@
 // suite_test.cpp -- the whole suite from start-up, driven by replay scripts.
+#include "app/suite.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,7 +23,7 @@ ReplayResult RunScript(const std::string& script, const std::function<void(const
   if (prepare) prepare(home.dir());
   screen::replay::ReplayOptions options;
   options.writeFiles = false;
-  return RunReplay(script, home.dir(), {}, options);
+  return RunReplay(script, home.dir(), app::RunSuite, options);
 }
 
 const char* kToDesktop =

@@ -47,8 +47,8 @@ TEST_F(TextTest, FontPreDrawsPrefixesAsGlyphs) {
 }
 
 TEST_F(TextTest, BarSelectsTheEditFontAndTildeShowsAQuote) {
-  files::EditFont[(65 - 32) * 8] = 0x01;  // "A": one pixel top-left
-  files::UiFont[(34 - 32) * 8] = 0x80;    // double quote: one pixel in column 7
+  shell::EditFont[(65 - 32) * 8] = 0x01;  // "A": one pixel top-left
+  shell::UiFont[(34 - 32) * 8] = 0x80;    // double quote: one pixel in column 7
   shell::DrawText("|A", 20, 20, 9);
   EXPECT_EQ(GetPixel(20, 20), 9);
   EXPECT_EQ(GetPixel(21, 20), 0);
@@ -59,7 +59,7 @@ TEST_F(TextTest, BarSelectsTheEditFontAndTildeShowsAQuote) {
 }
 
 TEST_F(TextTest, BitsSixAndSevenOverlapTheNextCharacterAndTheBackgroundStays) {
-  files::UiFont[(66 - 32) * 8] = 0xC0;  // "B": columns 6 and 7 of row 0
+  shell::UiFont[(66 - 32) * 8] = 0xC0;  // "B": columns 6 and 7 of row 0
   screen::FillBox(0, 0, 40, 10, 3);
   shell::DrawText("BB", 0, 0, 9);
   EXPECT_EQ(GetPixel(6, 0), 9);
@@ -70,7 +70,7 @@ TEST_F(TextTest, BitsSixAndSevenOverlapTheNextCharacterAndTheBackgroundStays) {
 }
 
 TEST_F(TextTest, CodesOutsideTheFontDrawNothingButStillAdvance) {
-  files::UiFont.fill(0x01);
+  shell::UiFont.fill(0x01);
   shell::DrawText(std::string("\x7B\x7C") + "A", 0, 0, 9);
   EXPECT_EQ(GetPixel(0, 3), 9);  // code 123 has rows 0..3
   EXPECT_EQ(GetPixel(0, 4), 0);  // and no rows 4..7

@@ -17,7 +17,6 @@
 #include "formats/safewrite.h"
 #include "shell/screen/backend.h"
 #include "shell/screen/png.h"
-#include "shell/startup.h"
 
 namespace tilka::screen::replay {
 
@@ -500,6 +499,7 @@ struct RunScope {
 
 ReplayResult RunReplay(const std::string& scriptText, const fs::path& homeDir,
                        const std::function<int()>& suite, const ReplayOptions& options) {
+  if (!suite) throw std::invalid_argument("RunReplay needs the suite to run");
   ReplayResult result;
   Script script;
   try {
@@ -525,10 +525,7 @@ ReplayResult RunReplay(const std::string& scriptText, const fs::path& homeDir,
                   [&engine](std::int64_t now, bool afterInputRead) { engine.OnPoll(now, afterInputRead); });
   bool ended = false;
   try {
-    if (suite)
-      suite();
-    else
-      shell::RunSuite();
+    suite();
     ended = true;
   } catch (const ProgramEnd&) {
     ended = true;

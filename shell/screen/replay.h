@@ -38,13 +38,13 @@ struct ReplayOptions {
   bool echoPrint = false;  // print lines also go to standard output as they run
 };
 
-// Runs `suite` (the whole suite when empty) with `homeDir` as the current directory,
-// which so becomes HomeDir, from fresh screen services and a fresh headless clock, fed
-// by `scriptText`. Relative file names of the script are taken in `homeDir`. The
-// previous current directory is restored afterwards. Exceptions other than the
-// suite's own end pass through.
+// Runs `suite` (the whole suite is app::RunSuite) with `homeDir` as the current
+// directory, which so becomes HomeDir, from fresh screen services and a fresh headless
+// clock, fed by `scriptText`. Relative file names of the script are taken in `homeDir`.
+// The previous current directory is restored afterwards. Exceptions other than the
+// suite's own end pass through; an empty `suite` throws std::invalid_argument.
 ReplayResult RunReplay(const std::string& scriptText, const std::filesystem::path& homeDir,
-                       const std::function<int()>& suite = {}, const ReplayOptions& options = {});
+                       const std::function<int()>& suite, const ReplayOptions& options = {});
 
 // A new temporary directory holding a copy of every file of `suiteDir` (a fresh home
 // for the suite; empty when no directory is given), removed again with everything in

@@ -8,6 +8,7 @@
 #include "files/fontfile.h"
 #include "formats/fontbytes.h"
 #include "shell/menus.h"
+#include "shell/text.h"
 #include "tests/fuzz/fuzz_input.h"
 
 namespace {
@@ -33,15 +34,15 @@ void BytesIn(std::string_view bytes) {
 
 void ThroughTheLoader(const std::uint8_t* data, std::size_t size) {
   fuzz::FreshSuite();
-  files::EditFont.fill(0xA5);
+  shell::EditFont.fill(0xA5);
   files::LoadEditFont(fuzz::InputFile(data, size));
   if (size >= formats::kFontBytes) {
-    fuzz::Check(std::equal(files::EditFont.begin(), files::EditFont.end(), data),
+    fuzz::Check(std::equal(shell::EditFont.begin(), shell::EditFont.end(), data),
                 "a whole font is loaded as it stands");
     fuzz::Check(shell::MenuState == 0, "a whole font is no error");
   } else {
     fuzz::Check(
-        std::all_of(files::EditFont.begin(), files::EditFont.end(), [](std::uint8_t b) { return b == 0xA5; }),
+        std::all_of(shell::EditFont.begin(), shell::EditFont.end(), [](std::uint8_t b) { return b == 0xA5; }),
         "a short font leaves the edited one as it was");
     fuzz::Check(shell::MenuState == 1, "a short font shows the error box");
   }

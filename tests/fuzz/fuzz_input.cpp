@@ -9,12 +9,12 @@
 #include <fstream>
 #include <string_view>
 
+#include "shell/homedir.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/panels.h"
 #include "shell/screen/backend.h"
 #include "shell/screen/replay.h"
-#include "shell/startup.h"
 
 namespace tilka::fuzz {
 

@@ -7,6 +7,7 @@
 
 #include "files/palette.h"
 #include "formats/palettebytes.h"
+#include "shell/fade.h"
 #include "shell/screen/screen.h"
 #include "tests/fuzz/fuzz_input.h"
 
@@ -47,12 +48,12 @@ void BytesIn(std::string_view bytes) {
 
 void ThroughTheLoader(const std::uint8_t* data, std::size_t size) {
   fuzz::FreshSuite();
-  for (auto& e : files::PalArray) e.fill(0);
+  for (auto& e : shell::PalArray) e.fill(0);
   files::LoadPalette(fuzz::InputFile(data, size));
   for (const screen::Rgb& e : screen::Dac())
     fuzz::Check(e.r >= 0 && e.r <= 63 && e.g >= 0 && e.g <= 63 && e.b >= 0 && e.b <= 63,
                 "DAC entries are 6-bit");
-  for (const auto& e : files::PalArray)
+  for (const auto& e : shell::PalArray)
     for (std::int16_t v : e) fuzz::Check(v >= 0 && v <= 63, "PalArray components are 0..63");
 }
 

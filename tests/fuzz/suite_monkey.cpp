@@ -28,12 +28,10 @@
 #include <system_error>
 #include <vector>
 
-#include "app/suite_tools.h"
+#include "app/suite.h"
 #include "browser/browser.h"
 #include "shell/screen/backend.h"
 #include "shell/screen/replay.h"
-#include "shell/startup.h"
-#include "shell/tools.h"
 
 namespace {
 
@@ -232,24 +230,19 @@ int Restarts = 0;
 // The directories the suite's current directory was in during the run.
 std::set<std::string> DirsVisited;
 
-// Wraps the tool table's entries so that each visit of a screen is counted.
+// Counts each visit of a screen as the main screen starts its tool or utility.
 void CountScreenVisits() {
-  using tilka::shell::Tools;
-  auto wrap = [](std::function<void()>& entry, const char* name) {
-    if (!entry) return;
-    entry = [inner = entry, name] {
-      ++ScreensSeen[name];
-      inner();
-    };
+  tilka::app::ToolStarting = [](const std::string& name) {
+    static const std::map<std::string, std::string> kTools = {
+        {"Tilka Draw", "tile editor"}, {"Glyphsmith", "font editor"}, {"Map Maker", "map editor"}};
+    static const std::set<std::string> kUtilities = {"Sprite", "Font", "Map", "Pal", "Fade"};
+    if (const auto tool = kTools.find(name); tool != kTools.end())
+      ++ScreensSeen[tool->second];
+    else if (name == "Wallpaper")
+      ++ScreensSeen["wallpaper"];
+    else if (kUtilities.count(name))
+      ++ScreensSeen["code " + name];
   };
-  wrap(Tools.tileEditor, "tile editor");
-  wrap(Tools.fontEditor, "font editor");
-  wrap(Tools.mapEditor, "map editor");
-  if (Tools.addCode)
-    Tools.addCode = [inner = Tools.addCode](const std::string& kind) {
-      ++ScreensSeen[kind == "Wallpaper" ? "wallpaper" : "code " + kind];
-      inner(kind);
-    };
 }
 
 // Runs one script in a child process; its exit status or "signal N".
@@ -347,7 +340,7 @@ int RunSteps(const std::vector<Step>& steps, const fs::path& home) {
     };
     try {
       LastDir lastDir;
-      tilka::shell::RunSuite();
+      tilka::app::RunSuite();
     } catch (const tilka::screen::ProgramEnd&) {
     } catch (const RunDone&) {
       break;
@@ -410,7 +403,6 @@ int main(int argc, char** argv) {
     else if (opt == "--keep")
       keep = argv[i + 1];
   }
-  tilka::app::InstallSuiteTools();
   CountScreenVisits();
   std::map<std::string, int> screens;
   std::size_t stepsPlanned = 0, stepsFed = 0;

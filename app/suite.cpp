@@ -1,27 +1,35 @@
-// startup.cpp -- start-up, the main screen, its menu loop and the switch into a tool.
-#include "shell/startup.h"
+// suite.cpp -- the suite itself: start-up, the main screen, its menu loop and the switch
+// into a tool.
+#include "app/suite.h"
 
 #include <filesystem>
 #include <functional>
 #include <system_error>
 
 #include "browser/browser.h"
+#include "codeadd/addcode.h"
+#include "codeadd/wallpaper.h"
+#include "draw/editor.h"
+#include "draw/tileeditor.h"
 #include "files/fontfile.h"
 #include "files/palette.h"
 #include "files/resources.h"
+#include "font/fonteditor.h"
+#include "map/mapeditor.h"
 #include "shell/fade.h"
 #include "shell/help.h"
+#include "shell/homedir.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/panels.h"
 #include "shell/screen/screen.h"
 #include "shell/screens.h"
+#include "shell/state.h"
 #include "shell/text.h"
-#include "shell/tools.h"
 
-namespace tilka::shell {
+namespace tilka::app {
 
-std::string HomeDir;
+std::function<void(const std::string& name)> ToolStarting;
 
 namespace {
 
@@ -159,12 +167,12 @@ const Item* ItemAt(int menu, int y) {
 }
 
 // The tool that ChangeTool calls for a dispatch name; nothing for an unknown name.
-std::function<void()> ToolNamed(const std::string& name) {
-  if (name == "Tilka Draw") return Tools.tileEditor;
-  if (name == "Glyphsmith") return Tools.fontEditor;
-  if (name == "Map Maker") return Tools.mapEditor;
-  if (name == "Reelcraft") return AnimPlaceholder;
-  return {};
+void (*ToolNamed(const std::string& name))() {
+  if (name == "Tilka Draw") return draw::TileEditor;
+  if (name == "Glyphsmith") return font::FontEditor;
+  if (name == "Map Maker") return map::MapEditor;
+  if (name == "Reelcraft") return shell::AnimPlaceholder;
+  return nullptr;
 }
 
 void ChangeDirectory(const std::string& dir) {
@@ -172,77 +180,64 @@ void ChangeDirectory(const std::string& dir) {
   std::filesystem::current_path(dir, ec);
 }
 
-// The shared state as it is when the program starts.
-void ResetSharedState() {
-  StashBuffer.assign(1, 0);
-  BgTile.assign(115, 0);
-  files::PaletteBar.assign(146, 0);
-  files::IconSheet.assign(615 * 9, 0);
-  files::WallShades.fill(0);
-  for (auto& e : files::PalArray) e.fill(0);
-  files::UiFont.fill(0);
-  files::EditFont.fill(0);
-  MenuBars.fill("");
-  MenuItems.fill("");
-  DropLeft = DropBottom = 0;
-  MenuState = 0;
-  LastError.clear();
-  EntryMode.clear();
-  browser::ChosenFile.clear();
-  browser::TileMask = "*.til";
-  for (const auto& reset : Tools.resetProgramStart)
-    if (reset) reset();
+// The shared values as they are when the program starts, each module resetting its own.
+void ResetProgramValues() {
+  shell::ResetProgramValues();
+  browser::ResetTileMask();
+  files::ResetResources();
+  draw::ResetProgramValues();
+  codeadd::ResetWallMark();
+  map::ResetProgramValues();
 }
 
 void BuildMainScreen() {
   screen::ClearScreen();
   // The suite's files are read in the start-up directory, whatever a tool left current.
-  ChangeDirectory(HomeDir);
+  ChangeDirectory(shell::HomeDir);
   files::LoadUiFont("tilka.qbf");
-  MenuInit();
+  shell::MenuInit();
+  ResetStartValues();
   files::LoadResources();
-  ChangeDirectory(HomeDir);
-  LastError = "LostFile";
-  MenuState = 0;
-  Fade("in", 5);
+  ChangeDirectory(shell::HomeDir);
+  shell::LastError = "LostFile";
+  shell::MenuState = 0;
+  shell::Fade("in", 5);
   files::LoadPalette("tilka.pal");
 }
 
 // The main screen's loop, until a tool has run (the screen is then rebuilt).
 void MainLoop() {
   for (;;) {
-    MenuBarPoll();
+    shell::MenuBarPoll();
     for (;;) {
       screen::MouseStatus();
-      if (const Item* item = ItemAt(MenuState, screen::MouseY)) {
-        const int x = item->x < 0 ? DropLeft + 1 : item->x;
-        HighlightItem(item->label, x, item->y);
+      if (const Item* item = ItemAt(shell::MenuState, screen::MouseY)) {
+        const int x = item->x < 0 ? shell::DropLeft + 1 : item->x;
+        shell::HighlightItem(item->label, x, item->y);
         if (screen::MouseButtons == 1) {
           switch (item->act) {
             case Act::Tool:
               ChangeTool(item->argument);
               return;
             case Act::Exit:
-              ExitScreen();
+              shell::ExitScreen();
             case Act::Utility:
               // The code generator and the wallpaper chooser close the drop-down first.
-              if (Tools.addCode)
-                Tools.addCode(item->argument);
-              else
-                ScreenStash(DropLeft, 0, 0, 0, "put");
+              if (ToolStarting) ToolStarting(item->argument);
+              codeadd::AddCode(item->argument);
               break;
             case Act::Help:
-              ScreenStash(DropLeft, 0, 0, 0, "put");
-              ShowHelp(item->argument);
+              shell::ScreenStash(shell::DropLeft, 0, 0, 0, "put");
+              shell::ShowHelp(item->argument);
               break;
           }
           break;  // back to the wait on the bar
         }
       }
-      const bool inside = screen::MouseX >= DropLeft && screen::MouseX <= DropLeft + 78 &&
-                          screen::MouseY >= 11 && screen::MouseY <= DropBottom;
-      if (MenuState != -1 && inside && screen::MouseButtons != 1) continue;
-      if (MenuState != -1) ScreenStash(DropLeft, 0, 0, 0, "put");
+      const bool inside = screen::MouseX >= shell::DropLeft && screen::MouseX <= shell::DropLeft + 78 &&
+                          screen::MouseY >= 11 && screen::MouseY <= shell::DropBottom;
+      if (shell::MenuState != -1 && inside && screen::MouseButtons != 1) continue;
+      if (shell::MenuState != -1) shell::ScreenStash(shell::DropLeft, 0, 0, 0, "put");
       break;
     }
   }
@@ -250,33 +245,43 @@ void MainLoop() {
 
 }  // namespace
 
+void ResetStartValues() {
+  browser::ResetTileMask();
+  font::ResetFontStartValues();
+  draw::ResetStartValues();
+  map::ResetMapStartValues();
+}
+
 void ChangeTool(const std::string& toolName) {
   screen::MouseHide();
-  ScreenStash(3, 0, 0, 0, "put");
-  ScreenStash(80, 65, 225, 90, "get");
+  shell::ScreenStash(3, 0, 0, 0, "put");
+  shell::ScreenStash(80, 65, 225, 90, "get");
   int x1 = 80, y1 = 65, x2 = 225, y2 = 90;
-  ZoomBox(x1, y1, x2, y2);
-  DrawPanel(80, 65, 225, 90, 0);
-  DrawPanel(83, 68, 222, 87, 1);
-  DrawText("Changing to " + toolName, -1, 74, 1);
-  Fade("out", 5);
-  ScreenStash(80, 65, 0, 0, "put");
+  shell::ZoomBox(x1, y1, x2, y2);
+  shell::DrawPanel(80, 65, 225, 90, 0);
+  shell::DrawPanel(83, 68, 222, 87, 1);
+  shell::DrawText("Changing to " + toolName, -1, 74, 1);
+  shell::Fade("out", 5);
+  shell::ScreenStash(80, 65, 0, 0, "put");
   screen::MouseShow();
-  if (const auto tool = ToolNamed(toolName)) tool();
+  if (const auto tool = ToolNamed(toolName)) {
+    if (ToolStarting) ToolStarting(toolName);
+    tool();
+  }
   screen::MouseHide();
 }
 
 int RunSuite() {
   try {
-    ResetSharedState();
+    ResetProgramValues();
     screen::SetScreenMode(screen::Mode::Graphics320);
-    LastError = "LostFile";
+    shell::LastError = "LostFile";
     std::error_code ec;
-    HomeDir = std::filesystem::current_path(ec).string();
+    shell::HomeDir = std::filesystem::current_path(ec).string();
     files::LoadUiFont("tilka.qbf");
     files::LoadPalette("tilka.pal");
-    WelcomeScreen();
-    Fade("out", 5);
+    shell::WelcomeScreen();
+    shell::Fade("out", 5);
     for (;;) {
       BuildMainScreen();
       MainLoop();
@@ -286,4 +291,4 @@ int RunSuite() {
   }
 }
 
-}  // namespace tilka::shell
+}  // namespace tilka::app
