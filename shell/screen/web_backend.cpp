@@ -81,6 +81,10 @@ constexpr double kYieldMs = 30;
 // The program sees time through the clock's ticks of 1/18.2065 s; a quiet poll waits
 // for an event or, at the latest, just past the next tick.
 constexpr double kTickMs = 1000.0 / 18.2065;
+// A suite that has not read the clock for this many polls waits on input alone, and an
+// event ends the wait; only a longer limit remains, so an idle page seldom wakes.
+constexpr int kPollsWithoutClock = 40;
+constexpr int kInputOnlyWaitMs = 1000;
 
 // The pointer: an arrow 8 x 11, hot spot at its tip. '#' outline, 'o' fill.
 constexpr std::array<const char*, 11> kArrow = {
@@ -101,6 +105,7 @@ bool waitedQuietly = false;  // the previous poll waited in the quiet branch
 // True from a poll until the clock is read: a poll that is not followed by a clock read
 // was a read of the mouse or the keyboard.
 bool pollUnclaimed = false;
+int pollsSinceClock = 0;
 
 // The pointer in driver units, kept with fractions for relative motion.
 double pointerX = 320, pointerY = 100;
@@ -388,10 +393,11 @@ void Poll() {
   if (pollUnclaimed && waitedQuietly && KeysWaiting() == 0) tilka_waited_for_input();
   pollUnclaimed = true;
   waitedQuietly = false;
+  if (pollsSinceClock < kPollsWithoutClock) ++pollsSinceClock;
   if (!changed && !came && quietPoll) {
     // Nothing changed and nothing came at the previous poll either: wait for an event,
     // the clock's next tick, or the frame of a change still to be shown.
-    int timeout = MsToNextTick();
+    int timeout = pollsSinceClock >= kPollsWithoutClock ? kInputOnlyWaitMs : MsToNextTick();
     if (pending) timeout = std::min(timeout, std::max(0, int(std::ceil(nextFrameAt - Now()))));
     Yield(timeout);
     quietPoll = !eventCame;
@@ -405,6 +411,7 @@ void Poll() {
 
 std::int64_t NowMs() {
   pollUnclaimed = false;
+  pollsSinceClock = 0;
   return std::int64_t(tilka_now_ms()) % 86'400'000;
 }
 
