@@ -34,8 +34,9 @@ EM_JS(double, tilka_now_ms, (), {
   return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1000 + d.getMilliseconds();
 });
 
-// Waits until an event comes in or `ms` have passed; gives the browser its turn.
-EM_ASYNC_JS(void, tilka_wait, (int ms), { await Module.tilkaWait(ms); });
+// Waits until an event comes in or `ms` have passed; gives the browser its turn. `idle`
+// when the suite has nothing to do but wait for input.
+EM_ASYNC_JS(void, tilka_wait, (int ms, int idle), { await Module.tilkaWait(ms, idle); });
 
 // Ends a wait at once (an event came in).
 EM_JS(void, tilka_wake, (), { Module.tilkaWake(); });
@@ -116,9 +117,9 @@ bool onFatalPage = false;
 
 double Now() { return emscripten_get_now(); }
 
-void Yield(int ms) {
+void Yield(int ms, bool idle = false) {
   lastYieldAt = Now();
-  tilka_wait(ms);
+  tilka_wait(ms, idle ? 1 : 0);
   lastYieldAt = Now();
 }
 
@@ -390,7 +391,8 @@ void Poll() {
   const bool came = eventCame;
   eventCame = false;
   // The previous poll read input and waited with nothing to do: the suite waits for input.
-  if (pollUnclaimed && waitedQuietly && KeysWaiting() == 0) tilka_waited_for_input();
+  const bool pollUnclaimedBefore = pollUnclaimed && KeysWaiting() == 0;
+  if (pollUnclaimedBefore && waitedQuietly) tilka_waited_for_input();
   pollUnclaimed = true;
   waitedQuietly = false;
   if (pollsSinceClock < kPollsWithoutClock) ++pollsSinceClock;
@@ -399,7 +401,7 @@ void Poll() {
     // the clock's next tick, or the frame of a change still to be shown.
     int timeout = pollsSinceClock >= kPollsWithoutClock ? kInputOnlyWaitMs : MsToNextTick();
     if (pending) timeout = std::min(timeout, std::max(0, int(std::ceil(nextFrameAt - Now()))));
-    Yield(timeout);
+    Yield(timeout, pollUnclaimedBefore);
     quietPoll = !eventCame;
     waitedQuietly = quietPoll;
   } else {

@@ -28,7 +28,7 @@ TO_EDITOR = {
     "main screen": [],
     "tile editor": ["click 10 5", "click 10 15", "wait 1000"],
     "font editor": ["click 10 5", "click 10 25", "wait 1000"],
-    "map editor": ["click 10 5", "click 10 35", "wait 1000"],
+    "map editor": ["click 10 5", "click 10 35", "wait 1000", "key Enter", "wait 1500"],
 }
 
 
