@@ -191,7 +191,7 @@ Kind InputKind(const std::string& name, std::string_view bytes) {
   if (text.starts_with("\x89PNG\r\n\x1A\n")) return Kind::Png;
   // Other pictures, refused as not PNG rather than read as tile numbers.
   if (bytes.starts_with("\xFF\xD8\xFF") || bytes.starts_with("GIF8") || bytes.starts_with("BM") ||
-      (bytes.starts_with("RIFF") && bytes.substr(8, 4) == "WEBP"))
+      (bytes.starts_with("RIFF") && bytes.size() >= 12 && bytes.substr(8, 4) == "WEBP"))
     return Kind::Png;
   if (text.starts_with("GIMP Palette")) return Kind::Gpl;
   if (text.starts_with("JASC-PAL")) return Kind::Jasc;
