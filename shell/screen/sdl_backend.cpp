@@ -63,6 +63,7 @@ SDL_Texture* textPage = nullptr;  // the fatal page, made when first needed
 bool opened = false;
 bool openFailed = false;  // the last Open found no window to be had
 bool fullscreen = false;
+bool inputSetUp = false;  // the cursor hidden and text input started, after the first frame
 int windowedW = 0, windowedH = 0;  // the window's size before it went full screen
 
 // What the window shows now, to tell a real change from a redraw of the same thing
@@ -245,6 +246,13 @@ void Present() {
   if (SDL_RenderClear(renderer) != 0) Report("SDL_RenderClear");
   if (SDL_RenderCopy(renderer, texture, nullptr, &dst) != 0) Report("SDL_RenderCopy");
   SDL_RenderPresent(renderer);
+  if (!inputSetUp) {
+    // After the first picture, which they would hold back: the system cursor hidden
+    // and text input on (no key can be meant for a screen not yet shown).
+    inputSetUp = true;
+    if (SDL_ShowCursor(SDL_DISABLE) < 0) Report("SDL_ShowCursor");
+    SDL_StartTextInput();
+  }
 
   CaptureSeen(shown);
   shownValid = true;
@@ -564,8 +572,7 @@ bool Open() {
     SDL_Quit();
     return false;
   }
-  if (SDL_ShowCursor(SDL_DISABLE) < 0) Report("SDL_ShowCursor");
-  SDL_StartTextInput();
+  inputSetUp = false;
   opened = true;
   openFailed = false;
   fullscreen = false;
