@@ -77,7 +77,7 @@ PaletteRead ParsePaletteFile(std::string_view bytes, const PaletteColours& base)
         }
       break;
     case PaletteForm::Text: {
-      NumberReader numbers{std::string(bytes)};
+      NumberReader numbers{bytes};
       int i = 256;
       while (!numbers.AtEnd() && i > 0) {
         std::array<std::uint8_t, 3> rgb{};

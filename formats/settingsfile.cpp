@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "formats/textnumbers.h"
+
 namespace tilka::formats {
 
 namespace {
@@ -23,16 +25,11 @@ std::string_view NextItem(std::string_view& line) {
   return Trim(item);
 }
 
-// A whole field read as a number and rounded, halves to even.
+// A whole field read as a number of the text rule and rounded, halves to even.
 std::optional<int> WholeNumber(std::string_view field) {
-  if (field.empty()) return std::nullopt;
-  if (field.front() == '+') field.remove_prefix(1);
-  double v = 0;
-  const auto result = std::from_chars(field.data(), field.data() + field.size(), v, std::chars_format::fixed);
-  if (result.ec != std::errc() || result.ptr != field.data() + field.size() || !std::isfinite(v))
-    return std::nullopt;
-  if (v < -1e6 || v > 1e6) return std::nullopt;
-  return static_cast<int>(std::nearbyint(v));
+  const auto v = FieldNumber(field);
+  if (!v || *v < -1e6 || *v > 1e6) return std::nullopt;
+  return static_cast<int>(std::nearbyint(*v));
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ std::uint8_t WordByte(const std::vector<std::uint16_t>& words, std::size_t k) {
 // the nearest, halves to even, and refused outside the range asked for.
 class IntReader {
  public:
-  explicit IntReader(std::string_view text) : numbers_(std::string(text)) {}
+  explicit IntReader(std::string_view text) : numbers_(text) {}
   // The next number within lo..hi; nothing (and error() set) otherwise. A value out of
   // range is `outOfRange`.
   std::optional<int> Next(int lo, int hi, TileError outOfRange = TileError::NotANumber) {
