@@ -330,7 +330,7 @@ void FileBrowser(std::string& mask) {
     if (screen::MouseButtons == 1 && Press(mask) == Next::Close) break;
     screen::MouseShow();
     shell::Delay(0.125f);
-    if (screen::ReadKey() == "\x1b") {
+    if (screen::ReadKey() == screen::kKeyEsc) {
       shell::ChosenFile = "Esc";
       break;
     }

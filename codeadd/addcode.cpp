@@ -26,7 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kEsc = "\x1b";
 // The error code for a target that cannot be read or written: the save failure's box.
 constexpr const char* kWriteFailed = "BadFile";
 
@@ -91,7 +90,7 @@ enum class Outcome { Done, Again };
 Outcome GenerateOnce(const std::string& kind, const CodeTemplate& code) {
   DrawFrame();
   DrawExplanation(kind);
-  if (shell::WaitForKey() == kEsc) return Outcome::Done;
+  if (shell::WaitForKey() == screen::kKeyEsc) return Outcome::Done;
   std::string mask = "*.bas";
   browser::FileBrowser(mask);
   std::string& target = shell::ChosenFile;

@@ -74,7 +74,7 @@ const Colour* WaitForChoice() {
           return &c;
         }
     }
-    if (key == "\x1b") return nullptr;
+    if (key == screen::kKeyEsc) return nullptr;
   }
 }
 

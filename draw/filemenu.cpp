@@ -33,9 +33,10 @@ void NewTileQuestion() {
   shell::DrawPanel(102, 52, 198, 63, 1);
   shell::DrawText("New Sprite?", -1, 54, 1);
   std::string key;
-  while (key != "\r" && key != "Y" && key != "y" && key != "\x1b") key = screen::ReadKey();
+  while (key != screen::kKeyEnter && key != "Y" && key != "y" && key != screen::kKeyEsc)
+    key = screen::ReadKey();
   screen::MouseHide();
-  if (key == "\x1b") {
+  if (key == screen::kKeyEsc) {
     screen::MouseShow();
     shell::ScreenStash(100, 50, 0, 0, "put");
     return;

@@ -205,10 +205,10 @@ void SetMeltLevel() {
   caret();
   for (;;) {
     const std::string key = screen::ReadKey();
-    if (key == "\r") break;
+    if (key == screen::kKeyEnter) break;
     int step = 0;
-    if (key == std::string("\0K", 2)) step = -1;
-    if (key == std::string("\0M", 2)) step = 1;
+    if (key == screen::kKeyLeft) step = -1;
+    if (key == screen::kKeyRight) step = 1;
     if (step == 0) continue;
     screen::FillBox(100, 90, 200, 100, shell::kPanelFace);
     MeltLevel = static_cast<std::int16_t>(std::clamp(MeltLevel + step, 1, kMaxSetting));

@@ -30,9 +30,13 @@ Mark ChooseMark() {
   for (;;) {
     const std::string k = screen::ReadKey();
     if (k == " ") break;
-    if (k.size() == 2 && k[0] == '\0') {
+    if (screen::IsScanKey(k)) {
       const char scan = k[1];
-      const int direction = scan == 'H' ? 1 : scan == 'M' ? 2 : scan == 'P' ? 3 : scan == 'K' ? 4 : 0;
+      const int direction = scan == screen::kScanUp      ? 1
+                            : scan == screen::kScanRight ? 2
+                            : scan == screen::kScanDown  ? 3
+                            : scan == screen::kScanLeft  ? 4
+                                                         : 0;
       if (direction == 0) continue;
       MoveCursor(direction);
       DrawCrossMarker();

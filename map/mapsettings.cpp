@@ -95,7 +95,7 @@ Outcome ChooseSettings() {
     shell::DrawText("Press Enter for AutoLoad", -1, 73, kLabel);
     const std::string k = shell::WaitForKey();
     shell::ScreenStash(80, 68, 0, 0, "put");
-    if (k == "\r") {
+    if (k == screen::kKeyEnter) {
       if (const auto settings = file.more ? std::nullopt : formats::ParseSettings(*text)) {
         TileDir = settings->tileDir;
         files::Sizex = static_cast<std::int16_t>(settings->tileSize);

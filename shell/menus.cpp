@@ -169,7 +169,7 @@ void MenuBarPoll() {
   for (;;) {
     for (;;) {
       screen::MouseStatus();
-      if (screen::ReadKey() == "\x1b") ExitScreen();
+      if (screen::ReadKey() == screen::kKeyEsc) ExitScreen();
       if (screen::MouseX > 2 && screen::MouseX < 310 && screen::MouseY > 1 && screen::MouseY < 10 &&
           screen::MouseButtons == 1)
         break;
