@@ -163,8 +163,9 @@ void WriteMask(const std::string& mask) {
 // The panels, the buttons, the mask, the current directory and the rows of the lists.
 void DrawDialog(const std::string& mask) {
   screen::MouseHide();
-  for (const Rect& r : {kMaskField, kFileList, kDirList, kStatusLine}) DrawPanel(r.x1, r.y1, r.x2, r.y2, 3);
-  for (const Button& b : kButtons) DrawPanel(b.box.x1, b.box.y1, b.box.x2, b.box.y2, 0);
+  for (const Rect& r : {kMaskField, kFileList, kDirList, kStatusLine})
+    DrawPanel(r.x1, r.y1, r.x2, r.y2, shell::kSunken);
+  for (const Button& b : kButtons) DrawPanel(b.box.x1, b.box.y1, b.box.x2, b.box.y2, shell::kRaised);
   WriteMask(mask);
   for (const Button& b : kButtons) DrawText(b.glyph, b.glyphX, b.glyphY, b.colour);
   DrawText(shell::FittedEnd(CurrentDirectory(), kPathChars), kStatusLine.x1 + 2, kStatusLine.y1 + 2,
@@ -322,7 +323,7 @@ void FileBrowser(std::string& mask) {
   shell::ScreenStash(kX1, kY1, kX2, kY2, "get");
   int x1 = kX1, y1 = kY1, x2 = kX2, y2 = kY2;
   shell::ZoomBox(x1, y1, x2, y2);
-  DrawPanel(kX1, kY1, kX2, kY2, 0);
+  DrawPanel(kX1, kY1, kX2, kY2, shell::kRaised);
   dirMargin.clear();
   BuildDialog(mask);
   for (;;) {

@@ -33,8 +33,8 @@ constexpr const char* kWriteFailed = "BadFile";
 void DrawFrame() {
   screen::MouseHide();
   shell::ScreenStash(50, 50, 255, 150, "get");
-  shell::DrawPanel(50, 50, 255, 150, 0);
-  shell::DrawPanel(52, 52, 253, 148, 1);
+  shell::DrawPanel(50, 50, 255, 150, shell::kRaised);
+  shell::DrawPanel(52, 52, 253, 148, shell::kSunkenOutline);
 }
 
 void DrawExplanation(const std::string& kind) {
@@ -55,8 +55,8 @@ void ShowFailure() {
 void ShowBinaryRefusal() {
   shell::ScreenStash(50, 40, 0, 0, "put");
   shell::ScreenStash(60, 50, 260, 70, "get");
-  shell::DrawPanel(60, 50, 260, 70, 0);
-  shell::DrawPanel(62, 52, 258, 68, 1);
+  shell::DrawPanel(60, 50, 260, 70, shell::kRaised);
+  shell::DrawPanel(62, 52, 258, 68, shell::kSunkenOutline);
   shell::DrawText("+Sorry! This is a Binary File", -1, 55, 251);
   shell::WaitForKey();
   shell::ScreenStash(60, 50, 0, 0, "put");
