@@ -32,9 +32,7 @@ using shell::DrawPanel;
 using shell::DrawText;
 using shell::kPanelFace;
 
-// The dialog and what it covers.
-constexpr int kX1 = 50, kY1 = 40, kX2 = 270, kY2 = 159;
-
+// The dialog's colours.
 constexpr int kMaskColour = 1;
 constexpr int kFileColour = 4;
 constexpr int kDirColour = 239;
@@ -320,10 +318,10 @@ bool ClickDirEntry(int index, int rowY) {
 
 void FileBrowser(std::string& mask) {
   screen::MouseHide();
-  shell::ScreenStash(kX1, kY1, kX2, kY2, "get");
-  int x1 = kX1, y1 = kY1, x2 = kX2, y2 = kY2;
+  shell::ScreenStash(kDialogLeft, kDialogTop, kDialogRight, kDialogBottom, "get");
+  int x1 = kDialogLeft, y1 = kDialogTop, x2 = kDialogRight, y2 = kDialogBottom;
   shell::ZoomBox(x1, y1, x2, y2);
-  DrawPanel(kX1, kY1, kX2, kY2, shell::kRaised);
+  DrawPanel(kDialogLeft, kDialogTop, kDialogRight, kDialogBottom, shell::kRaised);
   dirMargin.clear();
   BuildDialog(mask);
   for (;;) {
@@ -339,7 +337,7 @@ void FileBrowser(std::string& mask) {
   FileNames.clear();
   DirNames.clear();
   fileCount = dirCount = 0;
-  shell::ScreenStash(kX1, kY1, kX2, kY2, "put");
+  shell::ScreenStash(kDialogLeft, kDialogTop, kDialogRight, kDialogBottom, "put");
   screen::MouseShow();
 }
 

@@ -53,7 +53,7 @@ void ShowFailure() {
 
 // The refusal of a binary source, over the screen the browser left.
 void ShowBinaryRefusal() {
-  shell::ScreenStash(50, 40, 0, 0, "put");
+  shell::ScreenStash(browser::kDialogLeft, browser::kDialogTop, 0, 0, "put");
   shell::ScreenStash(60, 50, 260, 70, "get");
   shell::DrawPanel(60, 50, 260, 70, shell::kRaised);
   shell::DrawPanel(62, 52, 258, 68, shell::kSunkenOutline);

@@ -100,7 +100,7 @@ void ChooseTileFile() {
   browser::FileBrowser(mask);
   screen::MouseHide();
   DrawStatusLine(CurrentDirectory());
-  shell::ScreenStash(50, 40, 0, 0, "put");
+  shell::ScreenStash(browser::kDialogLeft, browser::kDialogTop, 0, 0, "put");
 }
 
 // The status line, and the name the tile's mask is made from.

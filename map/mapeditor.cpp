@@ -94,7 +94,7 @@ Next MapMenu() {
 void ChoosePalette() {
   std::string mask = "*.pal";
   browser::FileBrowser(mask);
-  shell::ScreenStash(50, 40, 0, 0, "put");
+  shell::ScreenStash(browser::kDialogLeft, browser::kDialogTop, 0, 0, "put");
   if (shell::ChosenFile == "Esc" || shell::ChosenFile.empty()) return;
   shell::LastError = "Unsupported";
   shell::MenuState = 0;
