@@ -1,10 +1,11 @@
 // map_bench.cpp -- Map Maker: drawing a full view of 16 x 16 tiles, the scroll step at
-// the view's edge, loading the tiles of a directory of 1,000 tile files, the tile
+// the view's edge, loading the tiles of directories of 1,000 and 10,000 tile files, the tile
 // picker's full screen, and loading and saving a map of the largest size.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "files/tilesize.h"
@@ -33,13 +34,14 @@ std::string Tile16(int seed) {
   return formats::FormatTileFile(t);
 }
 
-// A scratch directory of 1,000 16 x 16 tile files; removed at the end.
+// A scratch directory of `count` 16 x 16 tile files; removed at the end.
 class TileDir {
  public:
-  TileDir() {
-    dir_ = fs::temp_directory_path() / ("tilka-bench-map-" + std::to_string(::getpid()));
+  explicit TileDir(int count) {
+    dir_ = fs::temp_directory_path() /
+           ("tilka-bench-map-" + std::to_string(::getpid()) + "-" + std::to_string(count));
     fs::create_directories(dir_);
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < count; ++i)
       formats::WriteFileReplacing((dir_ / ("t" + std::to_string(i) + ".til")).string(), Tile16(i));
   }
   ~TileDir() {
@@ -52,9 +54,9 @@ class TileDir {
   fs::path dir_;
 };
 
-const TileDir& Scratch() {
-  static TileDir dir;
-  return dir;
+const TileDir& Scratch(int count) {
+  static std::map<int, TileDir> dirs;
+  return dirs.try_emplace(count, count).first->second;
 }
 
 // The editor as after its start: 16-pixel tiles, the view's frame, `count` tiles loaded
@@ -96,14 +98,18 @@ void BM_ScrollAtTheEdge(benchmark::State& state) {
   }
 }
 
-void BM_LoadTileSet1000(benchmark::State& state) {
+// Map Maker opening a directory of tile files: listed, checked and loaded.
+void BM_LoadTileSet(benchmark::State& state) {
+  const int count = int(state.range(0));
   const fs::path old = fs::current_path();
-  fs::current_path(Scratch().dir());
+  fs::current_path(Scratch(count).dir());
   SetUpEditor(0, 18, 10);
   for (auto _ : state) {
     map::LoadTileSet("*.til");
-    if (map::TileCount != 1000) state.SkipWithError("tiles refused");
+    if (map::TileCount != count) state.SkipWithError("tiles refused");
   }
+  state.counters["per tile"] = benchmark::Counter(
+      double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   fs::current_path(old);
 }
 
@@ -124,7 +130,7 @@ std::string LargestMapText() {
 
 // Reading the file, parsing it and putting it in force, as "LM" does.
 void BM_LoadLargestMap(benchmark::State& state) {
-  const std::string path = (Scratch().dir() / "largest.map").string();
+  const std::string path = (Scratch(1000).dir() / "largest.map").string();
   formats::WriteFileReplacing(path, LargestMapText());
   for (auto _ : state) {
     auto read = formats::ParseMapFile(*formats::ReadWholeFile(path));
@@ -137,7 +143,7 @@ void BM_LoadLargestMap(benchmark::State& state) {
 // Formatting the map in force and writing it beside the target, as "SM" does.
 void BM_SaveLargestMap(benchmark::State& state) {
   map::UseMap(formats::ParseMapFile(LargestMapText()).map);
-  const std::string path = (Scratch().dir() / "saved.map").string();
+  const std::string path = (Scratch(1000).dir() / "saved.map").string();
   for (auto _ : state) {
     const formats::MapData map = map::CurrentMap();
     if (!formats::WriteFileReplacing(path, formats::FormatMapFile(map.width, map.height, map.cells)))
@@ -147,7 +153,7 @@ void BM_SaveLargestMap(benchmark::State& state) {
 
 BENCHMARK(BM_DrawMapView)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrollAtTheEdge)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LoadTileSet1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTileSet)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TilePickerScreen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadLargestMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveLargestMap)->Unit(benchmark::kMillisecond);

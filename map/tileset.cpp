@@ -1,6 +1,7 @@
 // tileset.cpp -- listing, checking and loading the map editor's tiles.
 #include "map/tileset.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -53,9 +54,16 @@ std::optional<screen::WordArray> PictureBlock(const std::string& bytes) {
 }
 
 // The check on bytes already read: the candidate drawn on the scratch box, its length
-// and its size.
-bool Accepts(const std::string& bytes, const screen::WordArray& block) {
-  screen::FillBox(15, 14, 95, 70, kScratch);
+// and its size. `boxClean`: the box holds only the scratch colour but for the last
+// candidate's picture, which is then all that is painted over again.
+bool Accepts(const std::string& bytes, const screen::WordArray& block, bool boxClean = false) {
+  static int lastW = 0, lastH = 0;
+  if (boxClean && lastW > 0 && lastH > 0)
+    screen::FillBox(16, 15, std::min(95, 15 + lastW), std::min(70, 14 + lastH), kScratch);
+  else if (!boxClean)
+    screen::FillBox(15, 14, 95, 70, kScratch);
+  lastW = block[0] / 8;
+  lastH = block[1];
   screen::PutBlock(16, 15, block, 0, screen::Action::Pset);
   if (bytes.size() != TileFileLength()) return false;
   // Not wider and not taller than the tile (the pixels right of and below the tile
@@ -93,14 +101,19 @@ void LoadTileSet(const std::string& pattern) {
   // Tile 0: a piece of the freshly cleared view.
   screen::CaptureBlock(50, 50, files::Sizex + 49, files::Sizey + 49, Tile, 0);
   std::size_t next = 1;
+  bool boxClean = false;  // the scratch box is drawn whole for the first candidate only
   try {
+    Tile.reserve(words * (std::min<std::size_t>(listing.files.size(), 32767) + 1));
     for (const std::string& name : listing.files) {
       if (next > 32767) break;  // tile numbers are 16-bit
       if (shell::Upper(name) == "BGTILE.TIL") continue;
       const auto bytes = TileFileBytes(name);
       if (!bytes) continue;
       const auto block = PictureBlock(*bytes);
-      if (!block || !Accepts(*bytes, *block)) continue;
+      if (!block) continue;
+      const bool accepted = Accepts(*bytes, *block, boxClean);
+      boxClean = true;
+      if (!accepted) continue;
       Tile.insert(Tile.end(), block->begin(), block->end());
       ++next;
     }

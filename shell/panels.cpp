@@ -15,8 +15,9 @@ screen::WordArray BgTile(kBgTileWords, 0);
 namespace {
 
 // Real durations of the two counted pauses: short enough to be brief, long enough to
-// be seen on a fast machine.
-constexpr int kZoomStepMs = 4;
+// be seen on a fast machine. Each step of a zoom stays one frame of a 60 Hz screen, so
+// every panel of it is seen.
+constexpr int kZoomStepMs = 17;
 constexpr int kQuickDelayMs = 4;
 
 int Round(double v) { return static_cast<int>(std::nearbyint(v)); }

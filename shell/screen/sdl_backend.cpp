@@ -32,13 +32,23 @@ constexpr int kTextRows = 25;
 constexpr int kTextWidth = kTextColumns * 8;
 constexpr int kTextHeight = kTextRows * 16;
 
-// Frames are presented on a cadence of about 66 per second; a change after a quiet
-// spell is shown at once, and never sooner than kMinGapMs after the previous frame.
+// While the program keeps drawing, frames are presented on a cadence of about 66 per
+// second; a change after a quiet spell is shown at once, and so is the end of a burst
+// of drawing (the program reads the input or the clock without having drawn since its
+// previous read), but never sooner than kMinGapMs after the previous frame.
 constexpr std::uint64_t kFrameMs = 15;
-constexpr std::uint64_t kMinGapMs = 8;
+constexpr std::uint64_t kMinGapMs = 4;
 // The program sees time only through the clock, which moves in ticks of 1/18.2065 s;
-// a quiet Poll sleeps until an event comes or, at the latest, just past the next tick.
+// a waiting Poll sleeps until an event comes or, at the latest, just past the next tick.
 constexpr double kTickMs = 1000.0 / 18.2065;
+// The program is waiting, not working, after this many reads of the input and the clock
+// in a row that brought no event, took no key and changed nothing on the screen: a
+// routine that reads the mouse again before it draws is not kept asleep, a polling
+// loop sleeps after a few microseconds.
+constexpr int kQuietPolls = 16;
+// While the program draws, reading the clock or the input takes in events at most this
+// often (a clock read per pixel would otherwise ask the X server per pixel).
+constexpr std::int64_t kPumpGapUs = 500;
 
 // The pointer: an arrow 8 x 11, hot spot at its tip. '#' outline, 'o' fill.
 constexpr std::array<const char*, 11> kArrow = {
@@ -67,16 +77,19 @@ struct Seen {
 };
 Seen shown;
 bool shownValid = false;
-bool pending = false;      // something is to be shown that is not on the window yet
-bool forceRedraw = false;  // the window lost its picture (exposed, resized)
-std::uint64_t nextFrameAt = 0;
+bool pending = false;           // something is to be shown that is not on the window yet
+bool forceRedraw = false;       // the window lost its picture (exposed, resized)
+std::uint64_t nextFrameAt = 0;  // the next frame of the cadence
+std::uint64_t lastFrameAt = 0;  // when the last frame was presented
 
 // A warp produces a motion event at the warped spot; it is not a move by the user.
 bool warpPending = false;
 int warpWindowX = 0, warpWindowY = 0;
 
 int buttonBits = 0;
-bool quietPoll = false;  // the previous Poll saw no event and no change
+int quietPolls = 0;           // Polls in a row that saw nothing happen
+int keysSeen = 0;             // keys waiting at the end of the previous Poll
+std::int64_t lastPumpUs = 0;  // when events were last taken in
 
 void Report(const char* what) { std::fprintf(stderr, "tilka: %s: %s\n", what, SDL_GetError()); }
 
@@ -239,25 +252,39 @@ void Present() {
   forceRedraw = false;
 }
 
-// Presents when something is waiting to be shown and its frame has come.
-void PresentIfDue() {
-  if (!pending && !forceRedraw) return;
-  std::uint64_t now = SDL_GetTicks64();
-  if (now < nextFrameAt) return;
-  Present();
-  nextFrameAt = std::max(nextFrameAt + kFrameMs, now + kMinGapMs);
+// When the next frame may be presented; `settled`: the program has stopped drawing.
+std::uint64_t FrameDueAt(bool settled) {
+  return settled ? std::min(nextFrameAt, lastFrameAt + kMinGapMs) : nextFrameAt;
 }
 
-// Notes whether the display now differs from the window. True when it changed since
-// the last look.
+// Presents when something is waiting to be shown and its frame has come.
+void PresentIfDue(bool settled) {
+  if (!pending && !forceRedraw) return;
+  std::uint64_t now = SDL_GetTicks64();
+  if (now < FrameDueAt(settled)) return;
+  if (!forceRedraw && SameAsShown()) {  // drawn back as it was before its frame came
+    pending = false;
+    return;
+  }
+  Present();
+  nextFrameAt = std::max(nextFrameAt + kFrameMs, now + kMinGapMs);
+  lastFrameAt = now;
+}
+
+// Notes whether the display now differs from the window. True when the program drew
+// since the last look and the picture differs from the window's (compared once until
+// it is shown: a program that draws one pixel at a time is not slowed down by it).
 bool NoteChanges() {
   if (!TakeChanged()) return false;
-  if (SameAsShown()) {
-    pending = false;
-    return false;
-  }
+  if (pending) return true;
+  if (SameAsShown()) return false;
   pending = true;
   return true;
+}
+
+std::int64_t MonotonicUs() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 void MapToDriver(int windowX, int windowY, int& driverX, int& driverY) {
@@ -545,60 +572,79 @@ bool Open() {
   shownValid = false;
   pending = true;
   forceRedraw = true;
-  nextFrameAt = 0;
+  nextFrameAt = lastFrameAt = 0;
   warpPending = false;
   buttonBits = 0;
-  PresentIfDue();
+  quietPolls = 0;
+  keysSeen = 0;
+  // The first frame is the program's first picture, shown at its first poll or pause.
   return true;
 }
 
 void Poll() {
   if (!opened) return;
-  const bool changed = NoteChanges();
-  if (!changed && quietPoll) {
-    // Nothing changed and no event came at the previous Poll: sleep until an event
-    // comes (one already queued ends the wait at once), the clock's next tick, or the
-    // frame of a change still to be shown, whichever is first.
+  const bool drew = NoteChanges();  // the program drew since the previous read
+  bool active = drew;
+  if (KeysWaiting() < keysSeen) active = true;  // the program took a key
+  if (active) quietPolls = 0;
+  PresentIfDue(!drew);
+  if (quietPolls >= kQuietPolls) {
+    // The program is waiting: sleep until an event comes (one already queued ends the
+    // wait at once), the clock's next tick, or the frame of a change still to be shown,
+    // whichever is first.
     int timeout = MsToNextTick();
     if (pending || forceRedraw) {
-      std::uint64_t now = SDL_GetTicks64();
-      timeout =
-          now >= nextFrameAt ? 0 : int(std::min<std::uint64_t>(std::uint64_t(timeout), nextFrameAt - now));
+      const std::uint64_t now = SDL_GetTicks64(), due = FrameDueAt(true);
+      timeout = now >= due ? 0 : int(std::min<std::uint64_t>(std::uint64_t(timeout), due - now));
     }
     SDL_Event e;
     if (timeout > 0 && SDL_WaitEventTimeout(&e, timeout)) {
       Handle(e);
       DrainEvents();
-      quietPoll = false;
-    } else {
-      quietPoll = timeout > 0 || !DrainEvents();
+      quietPolls = 0;
+    } else if (DrainEvents()) {
+      quietPolls = 0;
     }
+    lastPumpUs = MonotonicUs();
   } else {
-    quietPoll = !DrainEvents() && !changed;
+    const std::int64_t now = MonotonicUs();
+    if (!active || now - lastPumpUs >= kPumpGapUs) {
+      lastPumpUs = now;
+      if (DrainEvents()) active = true;
+    }
+    quietPolls = active ? 0 : quietPolls + 1;
   }
+  keysSeen = KeysWaiting();
+  // What the events changed (the pointer) is shown as soon as the program has stopped drawing.
   NoteChanges();
-  PresentIfDue();
+  PresentIfDue(!drew);
 }
 
 std::int64_t NowMs() {
   using namespace std::chrono;
   const auto now = system_clock::now();
   const std::time_t seconds = system_clock::to_time_t(now);
-  std::tm local{};
+  // The local time of day is worked out once a second; effects read the clock per pixel.
+  static std::time_t lastSecond = -1;
+  static std::int64_t lastSecondOfDay = 0;
+  if (seconds != lastSecond) {
+    std::tm local{};
 #ifdef _WIN32
-  localtime_s(&local, &seconds);
+    localtime_s(&local, &seconds);
 #else
-  localtime_r(&seconds, &local);
+    localtime_r(&seconds, &local);
 #endif
+    lastSecond = seconds;
+    lastSecondOfDay = std::int64_t(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec;
+  }
   const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-  return (std::int64_t(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) * 1000 +
-         (ms < 0 ? ms + 1000 : ms);
+  return lastSecondOfDay * 1000 + (ms < 0 ? ms + 1000 : ms);
 }
 
 void Pause(int milliseconds) {
   if (opened) {
     NoteChanges();
-    PresentIfDue();
+    PresentIfDue(false);
   }
   if (milliseconds > 0) SDL_Delay(Uint32(milliseconds));
 }
@@ -625,7 +671,7 @@ void ShowFatalPage() {
   forceRedraw = true;
   for (;;) {
     NoteChanges();
-    PresentIfDue();
+    PresentIfDue(false);
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, 100)) continue;
     switch (e.type) {

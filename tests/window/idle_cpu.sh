@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
 # idle_cpu.sh -- measures the processor time tilka takes while it waits on the main screen (a measurement, not a test).
 #
-#   idle_cpu.sh TILKA_BIN SUITE_DIR [SECONDS] [editor|press]
+#   idle_cpu.sh TILKA_BIN SUITE_DIR [SECONDS] [editor]
 #
-# With "press": opens the tile editor and times ten presses on its grid, from the press
-# to the changed cell and preview on the X screen (press_latency.py), instead.
+# (latency.sh times presses, keys and effects, with input sent from inside its tool.)
 #
 # Starts tilka under its own Xvfb in a copy of the suite's files, passes the welcome box,
 # waits for the main screen (with "editor": opens Window > Tile Editor and waits in the
 # tile editor instead), then reads the process's user and system time from
 # /proc/PID/stat over SECONDS (default 10) and prints the share of one core.
 set -u
-[ $# -ge 2 ] || { echo "usage: $0 TILKA_BIN SUITE_DIR [SECONDS] [editor|press]" >&2; exit 2; }
+[ $# -ge 2 ] || { echo "usage: $0 TILKA_BIN SUITE_DIR [SECONDS] [editor]" >&2; exit 2; }
 TILKA=$(realpath "$1")
 SUITE=$(realpath "$2")
 SPAN=${3:-10}
@@ -69,16 +68,6 @@ if [ "$WHERE" != main ]; then
   click_at 10 5    # Window
   click_at 10 15   # Tile Editor
   sleep 4          # the box, the fades and the editor
-fi
-
-if [ "$WHERE" = press ]; then
-  # Right and left buttons in turn, so that each press changes the cell.
-  for k in 1 2 3 4 5 6 7 8 9 10; do
-    python3 "$(dirname "$0")/press_latency.py" "$WORK/fb/Xvfb_screen0" "$X" "$Y" "$WIDTH" "$HEIGHT" \
-      $((k % 2 ? 3 : 1)) || exit 1
-    sleep 0.3
-  done
-  exit 0
 fi
 
 ticks() { awk '{ print $14 + $15 }' "/proc/$TILKA_PID/stat"; }

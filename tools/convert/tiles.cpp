@@ -375,6 +375,8 @@ TileSet ReadTiles(const std::string& name, const std::string& bytes, Kind from, 
   if (from == Kind::Screen) return TileSet{.images = {ScreenImage(name, bytes)}, .sheet = false};
   if (from == Kind::Sheet || formats::DetectTileForm(bytes) == formats::TileForm::Sheet)
     return SheetImages(name, bytes, result);
+  // The text forms, perhaps saved by an editor that begins them with a byte-order mark.
+  if (bytes.starts_with("\xEF\xBB\xBF")) return TileSet{.images = {ReadOneTile(name, bytes.substr(3))}};
   return TileSet{.images = {ReadOneTile(name, bytes)}};
 }
 
