@@ -2,7 +2,9 @@
 // largest map the suite reads to TMX and back, the whole sample home, and single tile
 // and palette conversions.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <sstream>
@@ -79,6 +81,69 @@ void LargestMapToTmxAndBack(benchmark::State& state) {
 }
 BENCHMARK(LargestMapToTmxAndBack)->Unit(benchmark::kMillisecond);
 
+std::string NoisePng(int w, int h) {
+  std::vector<std::uint8_t> rgba(std::size_t(w * h) * 4);
+  for (std::size_t k = 0; k < rgba.size(); ++k) rgba[k] = std::uint8_t((k * 53) % 256);
+  for (std::size_t k = 3; k < rgba.size(); k += 4) rgba[k] = 255;
+  return tilka::test::RgbaPng(w, h, rgba);
+}
+
+std::string Base64(const std::string& data) {
+  static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve(data.size() / 3 * 4 + 4);
+  for (std::size_t i = 0; i < data.size(); i += 3) {
+    const unsigned b1 = i + 1 < data.size() ? std::uint8_t(data[i + 1]) : 0u;
+    const unsigned b2 = i + 2 < data.size() ? std::uint8_t(data[i + 2]) : 0u;
+    const unsigned v = unsigned(std::uint8_t(data[i])) << 16 | b1 << 8 | b2;
+    out += alphabet[v >> 18 & 63];
+    out += alphabet[v >> 12 & 63];
+    out += i + 1 < data.size() ? alphabet[v >> 6 & 63] : '=';
+    out += i + 2 < data.size() ? alphabet[v & 63] : '=';
+  }
+  return out;
+}
+
+// The largest map a Tiled user can bring: 999 x 999 cells, its layer in base64 + zlib (as
+// Tiled saves by default), a tileset of 256 tiles of 16 x 16, to the suite's map and the
+// 256 numbered tile files with the map editor's settings.
+void LargestTiledMapToMapAndTiles(benchmark::State& state) {
+  Scratch scratch;
+  const int side = tilka::formats::kMapMaxSide;
+  std::string raw;
+  raw.reserve(std::size_t(side) * std::size_t(side) * 4);
+  for (std::size_t k = 0; k < std::size_t(side) * std::size_t(side); ++k) {
+    const std::uint32_t gid = std::uint32_t(k * 7 % 257);  // 0 (empty) .. 256
+    for (int b = 0; b < 4; ++b) raw += char(gid >> (8 * b) & 0xFF);
+  }
+  uLongf packedSize = compressBound(uLong(raw.size()));
+  std::string packed(packedSize, '\0');
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+            uLong(raw.size()), Z_DEFAULT_COMPRESSION);
+  packed.resize(packedSize);
+  Write("tiles.png", NoisePng(256, 256));
+  const std::string w = std::to_string(side);
+  Write("big.tmx",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.10\" orientation=\"orthogonal\" "
+        "width=\"" +
+            w + "\" height=\"" + w +
+            "\" tilewidth=\"16\" tileheight=\"16\" infinite=\"0\">\n"
+            " <tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"256\" "
+            "columns=\"16\">\n  <image source=\"tiles.png\" width=\"256\" height=\"256\"/>\n </tileset>\n"
+            " <layer id=\"1\" name=\"ground\" width=\"" +
+            w + "\" height=\"" + w +
+            "\">\n"
+            "  <data encoding=\"base64\" compression=\"zlib\">\n" +
+            Base64(packed) + "\n  </data>\n </layer>\n</map>\n");
+  state.counters["tmx_bytes"] = double(fs::file_size("big.tmx"));
+  for (auto _ : state) Convert(state, {"big.tmx", "big.map", "--tiles", "tiles"});
+  state.counters["map_bytes"] = double(fs::file_size("big.map"));
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(LargestTiledMapToMapAndTiles)->Unit(benchmark::kMillisecond);
+
 // Every file of the suite's home taken to the other tools' forms.
 void WholeSampleHome(benchmark::State& state) {
   const fs::path home = TILKA_SUITE_DIR;
@@ -104,13 +169,6 @@ void WholeSampleHome(benchmark::State& state) {
   state.counters["files"] = double(runs.size());
 }
 BENCHMARK(WholeSampleHome)->Unit(benchmark::kMillisecond);
-
-std::string NoisePng(int w, int h) {
-  std::vector<std::uint8_t> rgba(std::size_t(w * h) * 4);
-  for (std::size_t k = 0; k < rgba.size(); ++k) rgba[k] = std::uint8_t((k * 53) % 256);
-  for (std::size_t k = 3; k < rgba.size(); k += 4) rgba[k] = 255;
-  return tilka::test::RgbaPng(w, h, rgba);
-}
 
 // One conversion of a single file, set up by `prepare`.
 void Single(benchmark::State& state, const std::vector<std::string>& args) {

@@ -171,7 +171,8 @@ TEST_F(ConvertTest, TextTileFormsBecomeTheTileFileTheSuiteSaves) {
   for (auto w : words) dump << " " << w;
   WriteFile("z.txt", zuzed.str());
   WriteFile("d.txt", dump.str());
-  for (const char* in : {"z.txt", "d.txt"}) {
+  WriteFile("bom.txt", "\xEF\xBB\xBF" + zuzed.str());  // as an editor that marks UTF-8 saves it
+  for (const char* in : {"z.txt", "d.txt", "bom.txt"}) {
     ASSERT_EQ(Run({in, "t.png"}), 0) << err_.str();
     ASSERT_EQ(Run({"t.png", "t.til"}), 0) << err_.str();
     EXPECT_EQ(ReadFile("t.til"), formats::FormatTileFile(tile)) << in;
@@ -838,7 +839,12 @@ TEST_F(ConvertTest, TiledCsvExportsAndPlainCsvsAreToldApart) {
     if (!c.says.empty()) {
       EXPECT_NE(err_.str().find(c.says), std::string::npos) << err_.str();
     }
-  }
+  }  // The suite's map text with a byte-order mark reads as without one.
+  WriteFile("bom.map", "\xEF\xBB\xBF" + MapFile(Map(3, 2, 4)));
+  ASSERT_EQ(Run({"bom.map", "bom.csv"}), 0) << err_.str();
+  WriteFile("plain.map", MapFile(Map(3, 2, 4)));
+  ASSERT_EQ(Run({"plain.map", "plain.csv"}), 0) << err_.str();
+  EXPECT_EQ(ReadFile("bom.csv"), ReadFile("plain.csv"));
 }
 
 // A tileset image of `count` tiles of side s in a row, tile t of colour `first + t`
@@ -891,6 +897,7 @@ TEST_F(ConvertTest, ATiledMapBecomesAMapWithItsTilesForTheMapEditor) {
   EXPECT_EQ(RowsOfMap(ReadMapOut(ReadFile("maps/world.map"))), (std::vector<std::int16_t>{1, 4, 5, 7, 9, 0}));
   EXPECT_NE(err_.str().find("1 tile numbers that no tileset gives are blank tiles"), std::string::npos)
       << err_.str();  // 8: b holds three tiles
+  EXPECT_NE(err_.str().find("world.tmx: tile collision shapes left out"), std::string::npos) << err_.str();
   // The settings beside the map name the tile directory and the size.
   const auto settings = formats::ParseSettings(ReadFile("maps/MapMaker.inf"));
   ASSERT_TRUE(settings);
@@ -916,8 +923,12 @@ TEST_F(ConvertTest, ATiledMapBecomesAMapWithItsTilesForTheMapEditor) {
   EXPECT_EQ(SuiteEight(pixel(1, 1, 1)), SuiteEight(pixel(9, 1, 1)));
 
   // Another settings file by name; a directory holding other tiles is refused.
+  WriteFile("other.inf", "\"art\",16,\"*.til\"\r\n");
   ASSERT_EQ(Run({"world.tmx", "w.map", "--tiles", "maps/tiles", "--settings", "other.inf"}), 0) << err_.str();
   EXPECT_EQ(formats::ParseSettings(ReadFile("other.inf"))->tileDir, "maps/tiles");
+  EXPECT_NE(err_.str().find("other.inf: replaced by the settings for maps/tiles (tiles of 8x8)"),
+            std::string::npos)
+      << err_.str();
   WriteFile("maps/tiles/mine.til", formats::FormatTileFile(Pattern(8, 8)));
   EXPECT_EQ(Run({"world.tmx", "w.map", "--tiles", "maps/tiles"}), 1);
   EXPECT_NE(err_.str().find("maps/tiles: holds mine.til, which would take a tile number"), std::string::npos)
@@ -1142,6 +1153,7 @@ TEST_F(ConvertTest, MessagesSayWhatIsWrongAndWithWhichFile) {
        ".tmx "
        ".csv .qbf .bdf .gfx or --to KIND\n"},
       {{"a.til", "noext"}, "tilka-convert: noext: has no extension; give one of .til"},
+      {{"a.til", "a.tmx.gz"}, "tilka-convert: a.tmx.gz: the extension .gz names no kind"},
       {{"photo.jpg", "p.til"},
        "tilka-convert: photo.jpg: not a PNG image (it is a JPEG image); save it as PNG first\n"},
       {{"anim.gif", "p.til"}, "anim.gif: not a PNG image (it is a GIF image)"},
@@ -1157,7 +1169,7 @@ TEST_F(ConvertTest, MessagesSayWhatIsWrongAndWithWhichFile) {
     EXPECT_NE(Run(c.args), 0) << c.says;
     EXPECT_NE(err_.str().find(c.says), std::string::npos) << err_.str();
   }
-  for (const char* name : {"a.bmp", "noext", "p.til", "f.qbf", "s.sht", "b.til"})
+  for (const char* name : {"a.bmp", "noext", "a.tmx.gz", "p.til", "f.qbf", "s.sht", "b.til"})
     EXPECT_FALSE(fs::exists(dir_ / name)) << name;
   std::ostringstream out, err;
   EXPECT_EQ(convert::RunConvert(std::vector<std::string>{"--version"}, out, err), 0);

@@ -363,7 +363,7 @@ void ToggleFullscreen() {
   forceRedraw = true;
 }
 
-void Scan(int code) { PushKey(std::string(1, '\0') + char(code)); }
+void Scan(int code) { PushKey(ScanKey(code)); }
 
 void KeyDown(const SDL_KeyboardEvent& k) {
   const SDL_Keycode sym = k.keysym.sym;
@@ -376,92 +376,92 @@ void KeyDown(const SDL_KeyboardEvent& k) {
   switch (sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      PushKey("\r");
+      PushKey(kKeyEnter);
       return;
     case SDLK_ESCAPE:
-      PushKey("\x1b");
+      PushKey(kKeyEsc);
       return;
     case SDLK_BACKSPACE:
-      PushKey("\b");
+      PushKey(kKeyBackspace);
       return;
     case SDLK_TAB:
-      PushKey("\t");
+      PushKey(kKeyTab);
       return;
     case SDLK_UP:
-      Scan(72);
+      Scan(kScanUp);
       return;
     case SDLK_LEFT:
-      Scan(75);
+      Scan(kScanLeft);
       return;
     case SDLK_RIGHT:
-      Scan(77);
+      Scan(kScanRight);
       return;
     case SDLK_DOWN:
-      Scan(80);
+      Scan(kScanDown);
       return;
     case SDLK_HOME:
-      Scan(71);
+      Scan(kScanHome);
       return;
     case SDLK_END:
-      Scan(79);
+      Scan(kScanEnd);
       return;
     case SDLK_PAGEUP:
-      Scan(73);
+      Scan(kScanPageUp);
       return;
     case SDLK_PAGEDOWN:
-      Scan(81);
+      Scan(kScanPageDown);
       return;
     case SDLK_INSERT:
-      Scan(82);
+      Scan(kScanInsert);
       return;
     case SDLK_DELETE:
-      Scan(83);
+      Scan(kScanDelete);
       return;
     case SDLK_F11:
-      Scan(133);
+      Scan(kScanF11);
       return;
     case SDLK_F12:
-      Scan(134);
+      Scan(kScanF12);
       return;
     default:
       break;
   }
   if (sym >= SDLK_F1 && sym <= SDLK_F10) {
-    Scan(59 + int(sym - SDLK_F1));
+    Scan(kScanF1 + int(sym - SDLK_F1));
     return;
   }
   // The keypad without Num Lock is the cursor block, as on the old keyboard.
   if (!numLock) {
     switch (sym) {
       case SDLK_KP_8:
-        Scan(72);
+        Scan(kScanUp);
         return;
       case SDLK_KP_4:
-        Scan(75);
+        Scan(kScanLeft);
         return;
       case SDLK_KP_6:
-        Scan(77);
+        Scan(kScanRight);
         return;
       case SDLK_KP_2:
-        Scan(80);
+        Scan(kScanDown);
         return;
       case SDLK_KP_7:
-        Scan(71);
+        Scan(kScanHome);
         return;
       case SDLK_KP_1:
-        Scan(79);
+        Scan(kScanEnd);
         return;
       case SDLK_KP_9:
-        Scan(73);
+        Scan(kScanPageUp);
         return;
       case SDLK_KP_3:
-        Scan(81);
+        Scan(kScanPageDown);
         return;
       case SDLK_KP_0:
-        Scan(82);
+        Scan(kScanInsert);
         return;
       case SDLK_KP_PERIOD:
-        Scan(83);
+        Scan(kScanDelete);
         return;
       default:
         break;

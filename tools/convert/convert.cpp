@@ -168,9 +168,10 @@ constexpr std::pair<const char*, Kind> kExtensions[] = {
     {".qbf", Kind::Font}, {".bdf", Kind::Bdf}, {".gfx", Kind::Screen},
 };
 
-std::optional<Kind> KindOfExtension(const std::string& name) {
+// The kind of a file by its extension; an input may be gzipped (.tmx.gz).
+std::optional<Kind> KindOfExtension(const std::string& name, bool input = true) {
   std::string ext = Extension(name);
-  if (ext == ".gz") ext = Extension(name.substr(0, name.size() - 3));
+  if (input && ext == ".gz") ext = Extension(name.substr(0, name.size() - 3));
   for (const auto& [e, kind] : kExtensions)
     if (ext == e) return kind;
   return std::nullopt;
@@ -203,7 +204,7 @@ Kind InputKind(const std::string& name, std::string_view bytes) {
 
 // The kind an output's extension names, or a refusal listing them.
 Kind OutputKind(const std::string& name) {
-  if (const auto kind = KindOfExtension(name)) return *kind;
+  if (const auto kind = KindOfExtension(name, false)) return *kind;
   std::string list;
   for (const auto& [e, kind] : kExtensions) list += std::string(list.empty() ? "" : " ") + e;
   const std::string ext = Extension(name);

@@ -399,6 +399,15 @@ std::vector<std::uint32_t> LayerGids(const std::string& name, const TmxLayer& la
   return gids;
 }
 
+// One note for everything of the editor's that a map file has no place for.
+void NoteIgnored(const std::string& name, const TmxFile& tmx, Result& result) {
+  if (tmx.ignored.empty()) return;
+  std::string list;
+  for (std::size_t i = 0; i < tmx.ignored.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == tmx.ignored.size() ? " and " : ", ") + tmx.ignored[i];
+  result.notes.push_back(name + ": " + list + " left out (a map file keeps one layer of tile numbers)");
+}
+
 MapData ReadTmx(const std::string& name, const TmxFile& tmx, const Options& options, Result& result) {
   if (tmx.orientation != "orthogonal")
     Refuse(name, std::string(tmx.orientation == "isometric" ? "an " : "a ") + tmx.orientation +
@@ -449,12 +458,6 @@ MapData ReadTmx(const std::string& name, const TmxFile& tmx, const Options& opti
                        ", no tile number 0..32767 of the map editor");
     const int x = int(i % std::size_t(map.width)), y = int(i / std::size_t(map.width));
     map.cells[At(map, x, y)] = std::int16_t(tile);
-  }
-  if (!tmx.ignored.empty()) {
-    std::string list;
-    for (std::size_t i = 0; i < tmx.ignored.size(); ++i)
-      list += (i == 0 ? "" : i + 1 == tmx.ignored.size() ? " and " : ", ") + tmx.ignored[i];
-    result.notes.push_back(name + ": " + list + " left out (a map file keeps one layer of tile numbers)");
   }
   if (flipped > 0)
     result.notes.push_back(name + ": " + std::to_string(flipped) +
@@ -646,7 +649,12 @@ void WriteMapTiles(const std::string& name, TmxFile& tmx, const MapData& map, co
   if (dirText.find_first_of(",\"\r\n") != std::string::npos)
     Refuse(options.tilesDir,
            "a tile directory whose name holds a comma or a quote cannot be read from the settings");
-  result.files.push_back({settingsName, formats::FormatSettings({dirText, gid.side, "*.til"})});
+  const std::string settings = formats::FormatSettings({dirText, gid.side, "*.til"});
+  const auto before = formats::ReadWholeFile(settingsName);
+  if (before && *before != settings)
+    result.notes.push_back(settingsName + ": replaced by the settings for " + dirText + " (tiles of " +
+                           Size(gid.side, gid.side) + ")");
+  result.files.push_back({settingsName, settings});
 }
 
 std::string XmlEscaped(const std::string& text) {
@@ -774,7 +782,9 @@ formats::MapData ReadMap(const std::string& name, const std::string& bytes, Kind
   switch (from) {
     case Kind::Tmx: {
       const TmxFile tmx = ParseTmx(name, bytes, false);
-      return ReadTmx(name, tmx, options, result);
+      MapData map = ReadTmx(name, tmx, options, result);
+      NoteIgnored(name, tmx, result);
+      return map;
     }
     case Kind::Csv:
     case Kind::TiledCsv:
@@ -798,6 +808,7 @@ void ConvertMap(const std::string& inName, const std::string& in, Kind from, con
     TmxFile tmx = ParseTmx(inName, in, false);
     const formats::MapData map = ReadTmx(inName, tmx, options, result);
     WriteMapTiles(inName, tmx, map, outName, options, result);
+    NoteIgnored(inName, tmx, result);
     WriteMap(map, inName, outName, to, options, result);
     return;
   }
