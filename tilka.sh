@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tilka.sh -- set-up commands: "run" builds the suite and starts it in its home
 # directory; "test" builds it and runs every test; "bench" runs the benchmarks;
-# "format" formats every source; "fuzz [SECONDS]" builds the readers' fuzz targets with clang and runs each that long.
+# "format" formats every source; "fuzz [SECONDS]" builds the readers' fuzz targets with clang and runs each that long;
+# "web [--build-only]" builds the web page into build-web/site/ and serves it at http://127.0.0.1:8320/.
 set -euo pipefail
 cd "$(dirname "$0")"
 src=$(pwd)
@@ -49,10 +50,21 @@ case "${1:-}" in
     exec "$src/build/tilka"
     ;;
   test)
+    # The web page's check builds the page and drives it in headless Chromium.
+    packages+=(emscripten chromium)
     install_missing
     check_format
     build
     ctest --test-dir "$src/build" --output-on-failure -j "$(nproc)"
+    ;;
+  web)
+    packages+=(emscripten)
+    install_missing
+    build
+    bash "$src/tools/web/build.sh" "$src/build" "$src/build-web"
+    [ "${2:-}" = "--build-only" ] && exit 0
+    echo "Tilka's page: http://127.0.0.1:8320/ (Ctrl+C stops the server)"
+    exec python3 -m http.server 8320 --bind 127.0.0.1 --directory "$src/build-web/site"
     ;;
   fuzz)
     packages+=(clang libclang-rt-dev)
@@ -70,7 +82,7 @@ case "${1:-}" in
     "$src/build/tilka_bench"
     ;;
   *)
-    echo "usage: $0 run|test|bench|format|fuzz [SECONDS]" >&2
+    echo "usage: $0 run|test|bench|format|fuzz [SECONDS]|web [--build-only]" >&2
     exit 2
     ;;
 esac

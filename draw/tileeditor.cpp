@@ -195,8 +195,8 @@ Bar MenuBarPress() {
 }
 
 void KeyCommands(const std::string& key) {
-  if (key == std::string("\0C", 2)) ChangeDirDialog();
-  if (key == "\t") SwapImage("No");
+  if (key == screen::kKeyF9) ChangeDirDialog();
+  if (key == screen::kKeyTab) SwapImage("No");
   if (key == "V") ShowTiled();
   if (key == "M") shell::RecoverPointer();
 }
@@ -209,7 +209,7 @@ bool CommandCycle(std::string& key) {
   ToolName = "Pen";
   screen::MouseShow();
   for (;;) {
-    if (key == "\x1b") return true;
+    if (key == screen::kKeyEsc) return true;
     key = shell::Upper(screen::ReadKey());
     screen::MouseStatus();
     if (MouseButtons != 0 || key == "V") {

@@ -88,14 +88,14 @@ bool Inside(int x1, int y1, int x2, int y2) {
 
 // The key table; keys that none of its rows take leave the step buttons to the mouse.
 Next HandleKey(const std::string& k) {
-  if (k == "\x1b") return Next::Leave;
-  if (k == std::string("\0K", 2)) {
+  if (k == screen::kKeyEsc) return Next::Leave;
+  if (k == screen::kKeyLeft) {
     MoveGlyphCursor(GlyphCol - 1, GlyphRow);
-  } else if (k == std::string("\0M", 2)) {
+  } else if (k == screen::kKeyRight) {
     MoveGlyphCursor(GlyphCol + 1, GlyphRow);
-  } else if (k == std::string("\0H", 2)) {
+  } else if (k == screen::kKeyUp) {
     MoveGlyphCursor(GlyphCol, GlyphRow - 1);
-  } else if (k == std::string("\0P", 2)) {
+  } else if (k == screen::kKeyDown) {
     MoveGlyphCursor(GlyphCol, GlyphRow + 1);
   } else if (k == " ") {
     ToggleGlyphBit(GlyphCode, GlyphCol, GlyphRow);

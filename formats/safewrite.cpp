@@ -188,6 +188,19 @@ std::string WriteFailureText(const std::error_code& why) {
   return why.message();
 }
 
+bool (*KeepWrittenFiles)() = nullptr;
+
+namespace {
+
+// The files just renamed into place are kept where the program keeps them.
+bool Kept(std::error_code* why) {
+  if (!KeepWrittenFiles || KeepWrittenFiles()) return true;
+  if (why) *why = std::make_error_code(std::errc::no_space_on_device);
+  return false;
+}
+
+}  // namespace
+
 bool WriteFileReplacing(const std::string& fileName, std::string_view bytes, std::error_code* why) {
   const FileBytes file{fileName, bytes};
   return WriteFilesReplacing(std::span(&file, 1), why) == 1;
@@ -197,7 +210,7 @@ bool WriteFileReplacingWith(const std::string& fileName, const std::function<boo
                             std::error_code* why) {
   std::error_code ec;
   const auto pending = WriteBeside(fileName, fill, ec);
-  if (pending && std::rename(pending->temp.c_str(), pending->target.c_str()) == 0) return true;
+  if (pending && std::rename(pending->temp.c_str(), pending->target.c_str()) == 0) return Kept(why);
   if (pending) {
     ec = Errno();
     ::unlink(pending->temp.c_str());
@@ -225,7 +238,7 @@ std::size_t WriteFilesReplacing(std::span<const FileBytes> files, std::error_cod
       for (std::size_t k = i; k < written.size(); ++k) ::unlink(written[k].temp.c_str());
       return i;
     }
-  return files.size();
+  return Kept(why) ? files.size() : 0;
 }
 
 }  // namespace tilka::formats

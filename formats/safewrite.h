@@ -40,6 +40,11 @@ struct FileBytes {
 };
 std::size_t WriteFilesReplacing(std::span<const FileBytes> files, std::error_code* why = nullptr);
 
+// Asked once the files are renamed into place, where a program keeps its files in a store
+// of its own (the web page's browser storage): false when they could not be kept there,
+// and the targets are then back as they were, so the write fails ("disk full"). None here.
+extern bool (*KeepWrittenFiles)();
+
 // The file a write of `fileName` replaces: the name itself, or the file its symbolic
 // links lead to (a relative link read from the link's own directory). Empty, with `why`
 // set, for a loop or chain of links too long to follow.

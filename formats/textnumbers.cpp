@@ -2,8 +2,8 @@
 #include "formats/textnumbers.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -29,7 +29,7 @@ std::optional<double> FieldNumber(std::string_view field) {
     return static_cast<double>(negative ? -v : v);
   }
   // Digits, fraction and exponent, checked by hand so that hex, "inf" and "nan" do not
-  // pass; from_chars then reads the value.
+  // pass; strtod then reads the value.
   std::string number(negative ? "-" : "");
   std::size_t i = at, digits = 0;
   for (; i < field.size() && IsDigit(field[i]); ++i, ++digits) number += field[i];
@@ -47,9 +47,11 @@ std::optional<double> FieldNumber(std::string_view field) {
     if (expDigits == 0) return std::nullopt;
   }
   if (i != field.size()) return std::nullopt;
-  double v = 0;
-  const auto result = std::from_chars(number.data(), number.data() + number.size(), v);
-  if (result.ec != std::errc() || !std::isfinite(v)) return std::nullopt;
+  // strtod rather than from_chars, which the web page's C++ library lacks for reals; the
+  // program never changes the C locale, so the point is ".".
+  char* stop = nullptr;
+  const double v = std::strtod(number.c_str(), &stop);
+  if (stop != number.c_str() + number.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 

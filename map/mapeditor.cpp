@@ -94,7 +94,7 @@ Next MapMenu() {
 void ChoosePalette() {
   std::string mask = "*.pal";
   browser::FileBrowser(mask);
-  shell::ScreenStash(50, 40, 0, 0, "put");
+  shell::ScreenStash(browser::kDialogLeft, browser::kDialogTop, 0, 0, "put");
   if (shell::ChosenFile == "Esc" || shell::ChosenFile.empty()) return;
   shell::LastError = "Unsupported";
   shell::MenuState = 0;
@@ -130,18 +130,18 @@ void FillMap() {
 
 // The key table, k in upper case.
 Next HandleKey(const std::string& k) {
-  if (k == "\x1b") return Next::Leave;
+  if (k == screen::kKeyEsc) return Next::Leave;
   if (k == "P") {
     ChoosePalette();
-  } else if (k.size() == 2 && k[0] == '\0') {
+  } else if (screen::IsScanKey(k)) {
     const char scan = k[1];
-    if (scan == 'M') MoveCursor(2);
-    if (scan == 'K') MoveCursor(4);
-    if (scan == 'P') MoveCursor(3);
-    if (scan == 'H') MoveCursor(1);
-  } else if (k == "\r") {
+    if (scan == screen::kScanRight) MoveCursor(2);
+    if (scan == screen::kScanLeft) MoveCursor(4);
+    if (scan == screen::kScanDown) MoveCursor(3);
+    if (scan == screen::kScanUp) MoveCursor(1);
+  } else if (k == screen::kKeyEnter) {
     PickTile();
-  } else if (k == "\t") {
+  } else if (k == screen::kKeyTab) {
     SwitchPaintMode();
   } else if (k == "R") {
     ResizeMap();

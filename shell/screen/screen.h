@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/screen/keys.h"
+
 namespace tilka::screen {
 
 constexpr int kWidth = 320;
@@ -93,7 +95,7 @@ void MouseSetPos(int driverX, int driverY);
 void MouseRange(int xMin, int xMax, int yMin, int yMax);
 
 // One key without waiting: "" when none; one character for an ordinary key; character 0
-// and the scan code for the others (72 up, 75 left, 77 right, 80 down, 67 F9).
+// and the scan code for the others (see keys.h).
 std::string ReadKey();
 
 // Seconds since midnight in ticks of 1/18.2065 s.

@@ -78,15 +78,8 @@ done
 rm -f "$WORK/home-fatal/tilka.pal"
 
 # --- the replay: the same input on the headless backend ---------------------------------
-cat >"$WORK/script.txt" <<'EOF'
-dump welcome.dump
-key Enter
-wait 500
-dump main.dump
-click 10 5
-wait 500
-dump menu.dump
-EOF
+# The same script drives the web page's check (tests/web/check.py).
+cp "$(dirname "$0")/main-menu.txt" "$WORK/script.txt" || fail "cannot copy the script"
 (cd "$WORK/home-replay" && timeout 120 "$REPLAY" "$WORK/script.txt") >"$WORK/replay.log" 2>&1
 status=$?
 [ $status -eq 0 ] || fail "the replay ended with status $status: $(tail -n 5 "$WORK/replay.log")"

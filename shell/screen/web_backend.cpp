@@ -1,0 +1,453 @@
+// web_backend.cpp -- the web page backend: shows the display on the page's canvas and
+// feeds mouse and keys in from the browser's events. The suite's loops wait as they do
+// in the window; each wait here yields to the browser (Asyncify), which then delivers
+// events and paints the canvas.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "shell/screen/backend.h"
+#include "shell/screen/screen.h"
+#include "shell/screen/web.h"
+
+namespace tilka::screen {
+// The built-in character set: codes 32..127, eight row bytes each, bit 0 leftmost.
+extern const std::array<std::uint8_t, 96 * 8> kBuiltinCharset;
+}  // namespace tilka::screen
+
+// --- the page's side: a few lines on the canvas, the rest in page.js ------------------
+
+// Puts width x height RGBA pixels on the canvas, resizing it when the size differs.
+EM_JS(void, tilka_present, (const std::uint8_t* rgba, int width, int height),
+      { Module.tilkaPresent(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
+
+// Milliseconds since local midnight.
+EM_JS(double, tilka_now_ms, (), {
+  const d = new Date();
+  return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1000 + d.getMilliseconds();
+});
+
+// Waits until an event comes in or `ms` have passed; gives the browser its turn.
+EM_ASYNC_JS(void, tilka_wait, (int ms), { await Module.tilkaWait(ms); });
+
+// Ends a wait at once (an event came in).
+EM_JS(void, tilka_wake, (), { Module.tilkaWake(); });
+
+// The canvas's rectangle on the page in CSS pixels: left, top, width, height.
+EM_JS(void, tilka_canvas_rect, (double* out), {
+  const r = Module.canvas.getBoundingClientRect();
+  HEAPF64[out >> 3] = r.left;
+  HEAPF64[(out >> 3) + 1] = r.top;
+  HEAPF64[(out >> 3) + 2] = r.width;
+  HEAPF64[(out >> 3) + 3] = r.height;
+});
+
+// Whether the page lets the pointer be locked to the canvas (a page may turn it off).
+EM_JS(int, tilka_lock_wanted, (), { return Module.tilkaLockWanted() ? 1 : 0; });
+
+// The suite has waited for input once more (the page's checks send their next event then).
+EM_JS(void, tilka_waited_for_input, (), { ++Module.tilkaInputWaits; });
+
+EM_JS(void, tilka_fullscreen, (), { Module.tilkaToggleFullscreen(); });
+
+EM_ASYNC_JS(void, tilka_open_home, (), { await Module.tilkaOpenHome(); });
+EM_ASYNC_JS(int, tilka_keep_files, (), { return (await Module.tilkaKeep()) ? 1 : 0; });
+EM_JS(void, tilka_ended, (int status), { Module.tilkaEnded(status); });
+
+namespace tilka::screen {
+
+namespace backend {
+
+namespace {
+
+// The fatal page: 80 x 25 cells of 8 x 16 pixels (each glyph row doubled).
+constexpr int kTextColumns = 80;
+constexpr int kTextRows = 25;
+constexpr int kTextWidth = kTextColumns * 8;
+constexpr int kTextHeight = kTextRows * 16;
+
+// Frames are shown at most about 66 times a second, a change after a quiet spell at once.
+constexpr double kFrameMs = 15;
+// A busy suite (no quiet poll) still gives the browser a turn this often, so the page
+// paints and takes events.
+constexpr double kYieldMs = 30;
+// The program sees time through the clock's ticks of 1/18.2065 s; a quiet poll waits
+// for an event or, at the latest, just past the next tick.
+constexpr double kTickMs = 1000.0 / 18.2065;
+
+// The pointer: an arrow 8 x 11, hot spot at its tip. '#' outline, 'o' fill.
+constexpr std::array<const char*, 11> kArrow = {
+    "#.......", "##......", "#o#.....", "#oo#....", "#ooo#...", "#oooo#..",
+    "#ooooo#.", "#oooooo#", "#ooo####", "#o#.....", "##......",
+};
+
+bool opened = false;
+std::vector<std::uint8_t> frame;  // what is composed for the canvas, RGBA
+std::vector<std::uint8_t> shown;  // what the canvas shows
+int shownWidth = 0;
+bool pending = true;  // a change may be waiting to be shown
+double nextFrameAt = 0;
+double lastYieldAt = 0;
+bool eventCame = false;      // an event came since the previous poll
+bool quietPoll = false;      // the previous poll saw no event and no change
+bool waitedQuietly = false;  // the previous poll waited in the quiet branch
+// True from a poll until the clock is read: a poll that is not followed by a clock read
+// was a read of the mouse or the keyboard.
+bool pollUnclaimed = false;
+
+// The pointer in driver units, kept with fractions for relative motion.
+double pointerX = 320, pointerY = 100;
+bool locked = false;
+int buttonBits = 0;
+bool fatalKey = false;  // a key came while the fatal page was shown
+bool onFatalPage = false;
+
+double Now() { return emscripten_get_now(); }
+
+void Yield(int ms) {
+  lastYieldAt = Now();
+  tilka_wait(ms);
+  lastYieldAt = Now();
+}
+
+std::uint8_t To8(int v) { return static_cast<std::uint8_t>((v * 255 + 31) / 63); }
+
+void ComposePicture() {
+  frame.resize(std::size_t(kPixels) * 4);
+  std::array<std::array<std::uint8_t, 4>, 256> lut;
+  const auto& dac = Dac();
+  for (std::size_t i = 0; i < 256; ++i) lut[i] = {To8(dac[i].r), To8(dac[i].g), To8(dac[i].b), 255};
+  const auto& pixels = Display();
+  std::uint8_t* out = frame.data();
+  for (int i = 0; i < kPixels; ++i, out += 4) std::memcpy(out, lut[pixels[std::size_t(i)]].data(), 4);
+  if (!PointerVisible()) return;
+  int px = 0, py = 0;
+  PointerScreenPosition(px, py);
+  for (int j = 0; j < int(kArrow.size()); ++j)
+    for (int i = 0; i < 8; ++i) {
+      const char c = kArrow[std::size_t(j)][i];
+      const int x = px + i, y = py + j;
+      if (c == '.' || x < 0 || x >= kWidth || y < 0 || y >= kHeight) continue;
+      const std::uint8_t v = c == '#' ? 0 : 255;
+      std::uint8_t* p = frame.data() + (std::size_t(y) * kWidth + std::size_t(x)) * 4;
+      p[0] = p[1] = p[2] = v;
+      p[3] = 255;
+    }
+}
+
+// Breaks the page into lines of at most 80 characters, at blanks where it can.
+std::vector<std::string> WrapText(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    while (line.size() > std::size_t(kTextColumns)) {
+      std::size_t cut = line.rfind(' ', std::size_t(kTextColumns));
+      if (cut == std::string::npos || cut == 0) cut = std::size_t(kTextColumns);
+      lines.push_back(line.substr(0, cut));
+      line.erase(0, line[cut] == ' ' ? cut + 1 : cut);
+    }
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+void ComposeTextPage() {
+  frame.assign(std::size_t(kTextWidth) * kTextHeight * 4, 0);
+  for (std::size_t i = 3; i < frame.size(); i += 4) frame[i] = 255;
+  const std::vector<std::string> lines = WrapText(TextPage());
+  // Like a screen that scrolls: the last 25 lines stay in view.
+  const std::size_t first = lines.size() > std::size_t(kTextRows) ? lines.size() - std::size_t(kTextRows) : 0;
+  for (std::size_t l = first; l < lines.size(); ++l) {
+    const int row = int(l - first);
+    for (std::size_t c = 0; c < lines[l].size(); ++c) {
+      const int code = static_cast<unsigned char>(lines[l][c]);
+      if (code < 32 || code > 127) continue;
+      for (int r = 0; r < 8; ++r) {
+        const std::uint8_t bits = kBuiltinCharset[std::size_t(code - 32) * 8 + std::size_t(r)];
+        for (int b = 0; b < 8; ++b) {
+          if (!((bits >> b) & 1)) continue;
+          const int x = int(c) * 8 + b;
+          for (int y : {row * 16 + r * 2, row * 16 + r * 2 + 1}) {
+            std::uint8_t* p = frame.data() + (std::size_t(y) * kTextWidth + std::size_t(x)) * 4;
+            p[0] = p[1] = p[2] = 0xAA;
+          }
+        }
+      }
+    }
+  }
+}
+
+// Shows the display on the canvas when it differs from what is there and its frame has come.
+void PresentIfDue() {
+  if (TakeChanged()) pending = true;
+  if (!pending) return;
+  const double now = Now();
+  if (now < nextFrameAt) return;
+  const bool graphics = CurrentMode() == Mode::Graphics320;
+  if (graphics)
+    ComposePicture();
+  else
+    ComposeTextPage();
+  const int width = graphics ? kWidth : kTextWidth;
+  pending = false;
+  if (frame == shown && width == shownWidth) return;
+  tilka_present(frame.data(), width, graphics ? kHeight : kTextHeight);
+  shown = frame;
+  shownWidth = width;
+  nextFrameAt = std::max(nextFrameAt + kFrameMs, now + kFrameMs / 2);
+}
+
+// Milliseconds until just past the clock's next tick.
+int MsToNextTick() {
+  const double now = tilka_now_ms();
+  const double next = (std::floor(now / kTickMs) + 1.0) * kTickMs;
+  return std::clamp(int(std::ceil(next - now)) + 1, 1, int(kTickMs) + 2);
+}
+
+void Came() {
+  eventCame = true;
+  tilka_wake();
+}
+
+void SetDriverPointer() {
+  SetPointer(std::clamp(int(std::floor(pointerX)), 0, 639), std::clamp(int(std::floor(pointerY)), 0, 199));
+}
+
+// A position on the page to driver units through the canvas's rectangle.
+void PointerAtClient(long clientX, long clientY) {
+  double r[4];
+  tilka_canvas_rect(r);
+  if (r[2] <= 0 || r[3] <= 0) return;
+  const int x = std::clamp(int(std::floor((double(clientX) - r[0]) * kWidth / r[2])), 0, kWidth - 1);
+  const int y = std::clamp(int(std::floor((double(clientY) - r[1]) * kHeight / r[3])), 0, kHeight - 1);
+  pointerX = 2 * x;
+  pointerY = y;
+  SetDriverPointer();
+}
+
+// Relative motion of a locked pointer, in CSS pixels, scaled as the canvas is.
+void PointerBy(long dx, long dy) {
+  double r[4];
+  tilka_canvas_rect(r);
+  if (r[2] <= 0 || r[3] <= 0) return;
+  pointerX = std::clamp(pointerX + double(dx) * 2 * kWidth / r[2], 0.0, 639.999);
+  pointerY = std::clamp(pointerY + double(dy) * kHeight / r[3], 0.0, 199.999);
+  SetDriverPointer();
+}
+
+int ButtonBit(unsigned short button) { return button == 0 ? 1 : button == 2 ? 2 : 0; }
+
+EM_BOOL OnMouseMove(int, const EmscriptenMouseEvent* e, void*) {
+  if (!opened) return EM_FALSE;
+  if (locked)
+    PointerBy(e->movementX, e->movementY);
+  else
+    PointerAtClient(e->clientX, e->clientY);
+  Came();
+  return EM_FALSE;
+}
+
+EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* e, void*) {
+  if (!opened) return EM_FALSE;
+  const int bit = ButtonBit(e->button);
+  if (!bit) return EM_TRUE;
+  if (!locked) {
+    PointerAtClient(e->clientX, e->clientY);
+    if (tilka_lock_wanted()) emscripten_request_pointerlock("#screen", EM_FALSE);
+  }
+  buttonBits |= bit;
+  SetButtons(buttonBits);
+  Came();
+  return EM_TRUE;
+}
+
+EM_BOOL OnMouseUp(int, const EmscriptenMouseEvent* e, void*) {
+  if (!opened) return EM_FALSE;
+  const int bit = ButtonBit(e->button);
+  if (!bit || !(buttonBits & bit)) return EM_FALSE;
+  buttonBits &= ~bit;
+  SetButtons(buttonBits);
+  Came();
+  return EM_TRUE;
+}
+
+EM_BOOL OnPointerLock(int, const EmscriptenPointerlockChangeEvent* e, void*) {
+  locked = e->isActive;
+  return EM_FALSE;
+}
+
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
+  // Buttons held when the page lost focus would never be seen released.
+  if (buttonBits) {
+    buttonBits = 0;
+    SetButtons(0);
+    Came();
+  }
+  return EM_FALSE;
+}
+
+void Scan(int code) { PushKey(std::string(1, '\0') + char(code)); }
+
+// The suite's key for a browser key name; false for a key the suite does not take.
+bool KeyFor(const char* key) {
+  struct Named {
+    const char* name;
+    const char* chars;
+    int scan;
+  };
+  static constexpr Named kNamed[] = {
+      {"Enter", "\r", 0},  {"Escape", "\x1b", 0}, {"Backspace", "\b", 0}, {"Tab", "\t", 0},
+      {"ArrowUp", "", 72}, {"ArrowLeft", "", 75}, {"ArrowRight", "", 77}, {"ArrowDown", "", 80},
+      {"Home", "", 71},    {"End", "", 79},       {"PageUp", "", 73},     {"PageDown", "", 81},
+      {"Insert", "", 82},  {"Delete", "", 83},    {"F1", "", 59},         {"F2", "", 60},
+      {"F3", "", 61},      {"F4", "", 62},        {"F5", "", 63},         {"F6", "", 64},
+      {"F7", "", 65},      {"F8", "", 66},        {"F9", "", 67},         {"F10", "", 68},
+      {"F11", "", 133},    {"F12", "", 134},
+  };
+  for (const Named& n : kNamed)
+    if (std::strcmp(key, n.name) == 0) {
+      if (n.scan)
+        Scan(n.scan);
+      else
+        PushKey(n.chars);
+      return true;
+    }
+  // Plain ASCII characters only.
+  const unsigned char c = static_cast<unsigned char>(key[0]);
+  if (c >= 32 && c <= 126 && key[1] == '\0') {
+    PushKey(std::string(1, char(c)));
+    return true;
+  }
+  return false;
+}
+
+EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
+  if (!opened) return EM_FALSE;
+  // The browser's own shortcuts stay the browser's.
+  if (e->ctrlKey || e->metaKey) return EM_FALSE;
+  if (e->altKey) {
+    if (std::strcmp(e->key, "Enter") != 0) return EM_FALSE;
+    if (!e->repeat) tilka_fullscreen();
+    return EM_TRUE;
+  }
+  if (onFatalPage) {
+    const bool modifier = std::strcmp(e->key, "Shift") == 0 || std::strcmp(e->key, "Control") == 0 ||
+                          std::strcmp(e->key, "Alt") == 0 || std::strcmp(e->key, "Meta") == 0 ||
+                          std::strcmp(e->key, "CapsLock") == 0 || std::strcmp(e->key, "NumLock") == 0;
+    if (modifier) return EM_FALSE;
+    fatalKey = true;
+    Came();
+    return EM_TRUE;
+  }
+  if (!KeyFor(e->key)) return EM_FALSE;
+  Came();
+  return EM_TRUE;
+}
+
+void Listen() {
+  emscripten_set_mousedown_callback("#screen", nullptr, EM_TRUE, OnMouseDown);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, OnMouseMove);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, OnMouseUp);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, OnKeyDown);
+  emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE,
+                                            OnPointerLock);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnBlur);
+}
+
+}  // namespace
+
+bool Open() {
+  if (opened) return true;
+  Listen();
+  opened = true;
+  pending = true;
+  shownWidth = 0;
+  nextFrameAt = 0;
+  PresentIfDue();
+  return true;
+}
+
+void Poll() {
+  if (!opened) return;
+  const bool changed = TakeChanged();
+  if (changed) pending = true;
+  const bool came = eventCame;
+  eventCame = false;
+  // The previous poll read input and waited with nothing to do: the suite waits for input.
+  if (pollUnclaimed && waitedQuietly && KeysWaiting() == 0) tilka_waited_for_input();
+  pollUnclaimed = true;
+  waitedQuietly = false;
+  if (!changed && !came && quietPoll) {
+    // Nothing changed and nothing came at the previous poll either: wait for an event,
+    // the clock's next tick, or the frame of a change still to be shown.
+    int timeout = MsToNextTick();
+    if (pending) timeout = std::min(timeout, std::max(0, int(std::ceil(nextFrameAt - Now()))));
+    Yield(timeout);
+    quietPoll = !eventCame;
+    waitedQuietly = quietPoll;
+  } else {
+    quietPoll = !changed && !came;
+    if (Now() - lastYieldAt >= kYieldMs) Yield(0);
+  }
+  PresentIfDue();
+}
+
+std::int64_t NowMs() {
+  pollUnclaimed = false;
+  return std::int64_t(tilka_now_ms()) % 86'400'000;
+}
+
+void Pause(int milliseconds) {
+  if (opened) PresentIfDue();
+  Yield(std::max(0, milliseconds));
+}
+
+void WarpPointer(int driverX, int driverY) {
+  pointerX = std::clamp(driverX, 0, 639);
+  pointerY = std::clamp(driverY, 0, 199);
+}
+
+void ShowFatalPage() {
+  if (!Open()) return;
+  onFatalPage = true;
+  fatalKey = false;
+  pending = true;
+  while (!fatalKey) {
+    PresentIfDue();
+    Yield(100);
+  }
+  onFatalPage = false;
+}
+
+void Close() {
+  if (!opened) return;
+  nextFrameAt = 0;  // the last picture, the closing screen, is shown at once
+  PresentIfDue();
+  if (locked) emscripten_exit_pointerlock();
+  opened = false;
+}
+
+}  // namespace backend
+
+namespace web {
+
+void OpenHome() { tilka_open_home(); }
+
+bool KeepFiles() { return tilka_keep_files() != 0; }
+
+void ShowEnded(int status) { tilka_ended(status); }
+
+}  // namespace web
+
+}  // namespace tilka::screen

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# build.sh -- builds the web page with Debian's Emscripten.
+#
+#   build.sh HOST_BUILD OUT_DIR
+#
+# HOST_BUILD is a native build of this tree (the page takes its suite/ and generated/);
+# the site, static files only, goes to OUT_DIR/site. TILKA_WEB_JOBS limits the jobs.
+set -euo pipefail
+if [ $# -ne 2 ]; then
+  echo "usage: $0 HOST_BUILD OUT_DIR" >&2
+  exit 2
+fi
+src=$(cd "$(dirname "$0")/../.." && pwd)
+host=$(realpath "$1")
+out=$2
+command -v emcmake >/dev/null || {
+  echo "emcmake not found: the web page needs Debian's emscripten package" >&2
+  exit 1
+}
+# Debian's Emscripten finds its JavaScript optimizer's modules only here.
+export NODE_PATH=/usr/share/nodejs
+if [ ! -f "$out/CMakeCache.txt" ]; then
+  emcmake cmake -S "$src" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTILKA_HOST_BUILD="$host" >/dev/null
+fi
+cmake --build "$out" -j "${TILKA_WEB_JOBS:-$(nproc)}"
