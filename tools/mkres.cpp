@@ -25,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/picturebytes.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -177,13 +179,9 @@ void PutWord(Bytes& out, std::uint16_t value) {
 
 // A picture-save file: the mark 0xFD, segment, offset and length words, then the data.
 Bytes PictureSaveFile(std::uint16_t segment, const Bytes& data) {
-  if (data.size() > 0xFFFF) throw ToolError("picture data too long");
-  Bytes out{0xFD};
-  PutWord(out, segment);
-  PutWord(out, 0);
-  PutWord(out, static_cast<std::uint16_t>(data.size()));
-  out.insert(out.end(), data.begin(), data.end());
-  return out;
+  if (data.size() > tilka::formats::kPictureMaxData) throw ToolError("picture data too long");
+  const std::string bytes = tilka::formats::PictureFileBytes(std::string(data.begin(), data.end()), segment);
+  return Bytes(bytes.begin(), bytes.end());
 }
 
 // An image block: width x 8, height, then the pixels row by row, padded with zeros to `size` bytes.
