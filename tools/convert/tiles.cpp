@@ -191,7 +191,7 @@ const char* ImageKindOf(std::string_view bytes) {
   if (bytes.starts_with("\xFF\xD8\xFF")) return "a JPEG image";
   if (bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a")) return "a GIF image";
   if (bytes.starts_with("BM") && bytes.size() >= 26) return "a BMP image";
-  if (bytes.starts_with("RIFF") && bytes.substr(8, 4) == "WEBP") return "a WebP image";
+  if (bytes.starts_with("RIFF") && bytes.size() >= 12 && bytes.substr(8, 4) == "WEBP") return "a WebP image";
   return nullptr;
 }
 
