@@ -1137,6 +1137,7 @@ TEST_F(ConvertTest, MessagesSayWhatIsWrongAndWithWhichFile) {
   WriteFile("photo.jpg", "\xFF\xD8\xFF\xE0\0\x10JFIF" + std::string(40, '\0'));
   WriteFile("anim.gif", "GIF89a" + std::string(40, '\0'));
   WriteFile("pic", "BM" + std::string(60, '\0'));
+  WriteFile("riff", "RIFF");  // shorter than the header of a WebP image
   std::string crc = IndexedPng(Pattern(4, 4));
   crc[30] = char(crc[30] ^ 1);  // inside IHDR
   WriteFile("crc.png", crc);
@@ -1158,6 +1159,8 @@ TEST_F(ConvertTest, MessagesSayWhatIsWrongAndWithWhichFile) {
        "tilka-convert: photo.jpg: not a PNG image (it is a JPEG image); save it as PNG first\n"},
       {{"anim.gif", "p.til"}, "anim.gif: not a PNG image (it is a GIF image)"},
       {{"pic", "p.til"}, "pic: not a PNG image (it is a BMP image)"},
+      {{"riff", "p.til"}, "tilka-convert: riff: "},
+      {{"riff", "p.til", "--from", "png"}, "tilka-convert: riff: not a PNG image\n"},
       {{"crc.png", "p.til"}, "tilka-convert: crc.png: damaged PNG image (IHDR: CRC error)\n"},
       {{"huge.png", "f.qbf"},
        "huge.png: PNG image too large: 1100x1000 is more than the 1048576 pixels taken\n"},
