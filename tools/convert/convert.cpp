@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <ostream>
 
+#include "formats/fileread.h"
 #include "formats/picturebytes.h"
 #include "formats/safewrite.h"
-#include "formats/textnumbers.h"
 #include "tools/convert/fonts.h"
 #include "tools/convert/maps.h"
 #include "tools/convert/palettes.h"

@@ -8,9 +8,9 @@
 #include <charconv>
 #include <filesystem>
 
+#include "formats/fileread.h"
 #include "formats/listing.h"
 #include "formats/settingsfile.h"
-#include "formats/textnumbers.h"
 #include "tools/convert/packed.h"
 #include "tools/convert/tiles.h"
 
