@@ -954,6 +954,9 @@ TEST_F(ConvertTest, TilesetsTheMapEditorCannotTakeAreRefusedWithTheirSizes) {
       {set(1, "s", 8, 8, "small.png") + set(2, "w", 16, 16, "wide.png"),
        "tilesets of different tile sizes (\"s\" 8x8, \"w\" 16x16)"},
       {set(1, "r", 16, 8, "wide.png"), "tiles of 16x8; the map editor's tiles are square"},
+      {" <tileset firstgid=\"1\" name=\"m\" tilewidth=\"8\" tileheight=\"8\" spacing=\"-1\"><image "
+       "source=\"small.png\"/></tileset>\n",
+       "tileset \"m\" has a margin or spacing that is not a number of pixels"},
   };
   for (const auto& c : cases) {
     WriteFile("m.tmx", Tmx(1, 1, c.sets + layer));
