@@ -258,8 +258,8 @@ void ChangeTool(const std::string& toolName) {
   shell::ScreenStash(80, 65, 225, 90, "get");
   int x1 = 80, y1 = 65, x2 = 225, y2 = 90;
   shell::ZoomBox(x1, y1, x2, y2);
-  shell::DrawPanel(80, 65, 225, 90, 0);
-  shell::DrawPanel(83, 68, 222, 87, 1);
+  shell::DrawPanel(80, 65, 225, 90, shell::kRaised);
+  shell::DrawPanel(83, 68, 222, 87, shell::kSunkenOutline);
   shell::DrawText("Changing to " + toolName, -1, 74, 1);
   shell::Fade("out", 5);
   shell::ScreenStash(80, 65, 0, 0, "put");

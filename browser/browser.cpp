@@ -32,9 +32,7 @@ using shell::DrawPanel;
 using shell::DrawText;
 using shell::kPanelFace;
 
-// The dialog and what it covers.
-constexpr int kX1 = 50, kY1 = 40, kX2 = 270, kY2 = 159;
-
+// The dialog's colours.
 constexpr int kMaskColour = 1;
 constexpr int kFileColour = 4;
 constexpr int kDirColour = 239;
@@ -163,8 +161,9 @@ void WriteMask(const std::string& mask) {
 // The panels, the buttons, the mask, the current directory and the rows of the lists.
 void DrawDialog(const std::string& mask) {
   screen::MouseHide();
-  for (const Rect& r : {kMaskField, kFileList, kDirList, kStatusLine}) DrawPanel(r.x1, r.y1, r.x2, r.y2, 3);
-  for (const Button& b : kButtons) DrawPanel(b.box.x1, b.box.y1, b.box.x2, b.box.y2, 0);
+  for (const Rect& r : {kMaskField, kFileList, kDirList, kStatusLine})
+    DrawPanel(r.x1, r.y1, r.x2, r.y2, shell::kSunken);
+  for (const Button& b : kButtons) DrawPanel(b.box.x1, b.box.y1, b.box.x2, b.box.y2, shell::kRaised);
   WriteMask(mask);
   for (const Button& b : kButtons) DrawText(b.glyph, b.glyphX, b.glyphY, b.colour);
   DrawText(shell::FittedEnd(CurrentDirectory(), kPathChars), kStatusLine.x1 + 2, kStatusLine.y1 + 2,
@@ -319,10 +318,10 @@ bool ClickDirEntry(int index, int rowY) {
 
 void FileBrowser(std::string& mask) {
   screen::MouseHide();
-  shell::ScreenStash(kX1, kY1, kX2, kY2, "get");
-  int x1 = kX1, y1 = kY1, x2 = kX2, y2 = kY2;
+  shell::ScreenStash(kDialogLeft, kDialogTop, kDialogRight, kDialogBottom, "get");
+  int x1 = kDialogLeft, y1 = kDialogTop, x2 = kDialogRight, y2 = kDialogBottom;
   shell::ZoomBox(x1, y1, x2, y2);
-  DrawPanel(kX1, kY1, kX2, kY2, 0);
+  DrawPanel(kDialogLeft, kDialogTop, kDialogRight, kDialogBottom, shell::kRaised);
   dirMargin.clear();
   BuildDialog(mask);
   for (;;) {
@@ -330,7 +329,7 @@ void FileBrowser(std::string& mask) {
     if (screen::MouseButtons == 1 && Press(mask) == Next::Close) break;
     screen::MouseShow();
     shell::Delay(0.125f);
-    if (screen::ReadKey() == "\x1b") {
+    if (screen::ReadKey() == screen::kKeyEsc) {
       shell::ChosenFile = "Esc";
       break;
     }
@@ -338,7 +337,7 @@ void FileBrowser(std::string& mask) {
   FileNames.clear();
   DirNames.clear();
   fileCount = dirCount = 0;
-  shell::ScreenStash(kX1, kY1, kX2, kY2, "put");
+  shell::ScreenStash(kDialogLeft, kDialogTop, kDialogRight, kDialogBottom, "put");
   screen::MouseShow();
 }
 

@@ -24,6 +24,14 @@ extern std::vector<std::string> DirNames;
 extern std::int16_t FileTop;
 extern std::int16_t DirTop;
 
+// The dialog's rectangle on the screen. FileBrowser puts the screen under it back, and
+// StashBuffer still holds that screen afterwards: its callers put it back once more at
+// (kDialogLeft, kDialogTop) after drawing over it.
+constexpr int kDialogLeft = 50;
+constexpr int kDialogTop = 40;
+constexpr int kDialogRight = 270;
+constexpr int kDialogBottom = 159;
+
 // Lets the user choose a file of the current directory that matches mask (a variable
 // of the caller; a typed mask is written back, and into TileMask). The user may enter
 // other directories, which stay current. Leaves the chosen name (relative to the

@@ -26,7 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kEsc = "\x1b";
 // The error code for a target that cannot be read or written: the save failure's box.
 constexpr const char* kWriteFailed = "BadFile";
 
@@ -34,8 +33,8 @@ constexpr const char* kWriteFailed = "BadFile";
 void DrawFrame() {
   screen::MouseHide();
   shell::ScreenStash(50, 50, 255, 150, "get");
-  shell::DrawPanel(50, 50, 255, 150, 0);
-  shell::DrawPanel(52, 52, 253, 148, 1);
+  shell::DrawPanel(50, 50, 255, 150, shell::kRaised);
+  shell::DrawPanel(52, 52, 253, 148, shell::kSunkenOutline);
 }
 
 void DrawExplanation(const std::string& kind) {
@@ -54,10 +53,10 @@ void ShowFailure() {
 
 // The refusal of a binary source, over the screen the browser left.
 void ShowBinaryRefusal() {
-  shell::ScreenStash(50, 40, 0, 0, "put");
+  shell::ScreenStash(browser::kDialogLeft, browser::kDialogTop, 0, 0, "put");
   shell::ScreenStash(60, 50, 260, 70, "get");
-  shell::DrawPanel(60, 50, 260, 70, 0);
-  shell::DrawPanel(62, 52, 258, 68, 1);
+  shell::DrawPanel(60, 50, 260, 70, shell::kRaised);
+  shell::DrawPanel(62, 52, 258, 68, shell::kSunkenOutline);
   shell::DrawText("+Sorry! This is a Binary File", -1, 55, 251);
   shell::WaitForKey();
   shell::ScreenStash(60, 50, 0, 0, "put");
@@ -91,7 +90,7 @@ enum class Outcome { Done, Again };
 Outcome GenerateOnce(const std::string& kind, const CodeTemplate& code) {
   DrawFrame();
   DrawExplanation(kind);
-  if (shell::WaitForKey() == kEsc) return Outcome::Done;
+  if (shell::WaitForKey() == screen::kKeyEsc) return Outcome::Done;
   std::string mask = "*.bas";
   browser::FileBrowser(mask);
   std::string& target = shell::ChosenFile;

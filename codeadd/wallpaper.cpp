@@ -55,7 +55,7 @@ void DrawTable() {
   for (int i = 1; i <= 2; ++i)
     for (int j = 1; j <= 41; j += 10) {
       screen::FillBox(75 * i, j + 64, 75 * i + 6, j + 70, 15);
-      shell::DrawPanel(75 * i, j + 64, 75 * i + 6, j + 70, 1);
+      shell::DrawPanel(75 * i, j + 64, 75 * i + 6, j + 70, shell::kSunkenOutline);
     }
 }
 
@@ -74,7 +74,7 @@ const Colour* WaitForChoice() {
           return &c;
         }
     }
-    if (key == "\x1b") return nullptr;
+    if (key == screen::kKeyEsc) return nullptr;
   }
 }
 

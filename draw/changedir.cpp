@@ -20,11 +20,11 @@ void ChangeDirDialog() {
   shell::ScreenStash(50, 60, 260, 130, "get");
   int x1 = 50, y1 = 60, x2 = 260, y2 = 130;
   shell::ZoomBox(x1, y1, x2, y2);
-  shell::DrawPanel(50, 60, 260, 130, 0);
+  shell::DrawPanel(50, 60, 260, 130, shell::kRaised);
   shell::DrawText("New Directory", -1, 63, 4);
-  shell::DrawPanel(60, 74, 250, 84, 1);
+  shell::DrawPanel(60, 74, 250, 84, shell::kSunkenOutline);
   shell::DrawText("Current Directory", -1, 87, 4);
-  shell::DrawPanel(60, 97, 250, 107, 1);
+  shell::DrawPanel(60, 97, 250, 107, shell::kSunkenOutline);
   shell::DrawText(shell::FittedEnd(StatusPath, kDialogPathChars), 62, 99, 1);
   int limit = -31;
   const std::string typed = shell::TextEntry(62, 75, limit);

@@ -22,7 +22,6 @@ using screen::MouseButtons;
 using screen::MouseX;
 using screen::MouseY;
 
-constexpr int kWhite = 15;
 // The colour that Paste Trans lets the tile show through.
 constexpr int kTransparent = 0;
 // The colour the grid's surround takes after an Edit command, until the next repaint.
@@ -98,7 +97,7 @@ std::pair<int, int> Corner() {
   screen::MouseHide();
   CellAt(MouseX, MouseY);
   const std::pair<int, int> corner{PreviewX + CellCol, 13 + CellRow};
-  screen::FloodFill(MouseX, MouseY, kWhite, GridColor);
+  screen::FloodFill(MouseX, MouseY, shell::kWhite, GridColor);
   screen::MouseShow();
   return corner;
 }

@@ -64,7 +64,7 @@ void PickBarColor() {
         continue;
       colour = static_cast<std::int16_t>(k);
       screen::FillBox(swatchX, 174, swatchX + 10, 182, colour);
-      shell::DrawPanel(swatchX, 174, swatchX + 10, 182, 1);
+      shell::DrawPanel(swatchX, 174, swatchX + 10, 182, shell::kSunkenOutline);
       shell::Delay(0.255f);
       screen::DrawBox(x - 1, y - 1, x + 4, y + 4, kMarkColour);
       BarMarkX = static_cast<std::int16_t>(x);
@@ -79,13 +79,13 @@ void SwitchPalettePage() {
   screen::MouseHide();
   if (screen::MouseY > 185) {
     PalettePage = "Page1";
-    shell::DrawPanel(305, 175, 315, 184, 2);
-    shell::DrawPanel(305, 184, 315, 194, 1);
+    shell::DrawPanel(305, 175, 315, 184, shell::kRaisedOutline);
+    shell::DrawPanel(305, 184, 315, 194, shell::kSunkenOutline);
     DrawColorBar();
   } else if (screen::MouseY < 185) {
     PalettePage = "Page2";
-    shell::DrawPanel(305, 175, 315, 184, 1);
-    shell::DrawPanel(305, 184, 315, 194, 2);
+    shell::DrawPanel(305, 175, 315, 184, shell::kSunkenOutline);
+    shell::DrawPanel(305, 184, 315, 194, shell::kRaisedOutline);
     DrawColorBar();
   }
   screen::MouseShow();

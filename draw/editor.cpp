@@ -105,31 +105,31 @@ void ResetStartValues() {
 void DrawEditorScreen() {
   using shell::DrawPanel;
   using shell::DrawText;
-  DrawPanel(0, 0, 319, 10, 0);
-  DrawPanel(0, 170, 319, 199, 0);
-  DrawPanel(305, 175, 315, 194, 0);
-  DrawPanel(305, 175, 315, 184, 0);
-  DrawPanel(305, 184, 315, 194, 1);
-  DrawPanel(285, 128, 319, 158, 0);
-  DrawPanel(0, 159, 245, 169, 0);
+  DrawPanel(0, 0, 319, 10, shell::kRaised);
+  DrawPanel(0, 170, 319, 199, shell::kRaised);
+  DrawPanel(305, 175, 315, 194, shell::kRaised);
+  DrawPanel(305, 175, 315, 184, shell::kRaised);
+  DrawPanel(305, 184, 315, 194, shell::kSunkenOutline);
+  DrawPanel(285, 128, 319, 158, shell::kRaised);
+  DrawPanel(0, 159, 245, 169, shell::kRaised);
   for (const Picture& p : kScreenPictures) Put(p);
-  DrawText(shell::MenuBars[4], 5, 2, 227);
+  DrawText(shell::MenuBars[4], 5, 2, shell::kMenuText);
   DrawText("2", 308, 176, 1);
   DrawText("1", 308, 186, 1);
   DrawText("x-" + std::to_string(Sizex), 290, 130, 4);
   DrawText("y-" + std::to_string(Sizey), 290, 145, 4);
   StatusPath = shell::HomeDir;
   DrawText(shell::FittedEnd(StatusPath, kStatusChars), 5, 161, 1);
-  DrawPanel(246, 159, 319, 169, 0);
+  DrawPanel(246, 159, 319, 169, shell::kRaised);
   DrawText("Image:" + shell::NumberText(ImageNumber), 254, 161, 1);
   screen::FillBox(5, 174, 15, 182, LeftColor);
   screen::FillBox(19, 174, 29, 182, RightColor);
-  DrawPanel(5, 174, 15, 182, 1);
-  DrawPanel(19, 174, 29, 182, 1);
+  DrawPanel(5, 174, 15, 182, shell::kSunkenOutline);
+  DrawPanel(19, 174, 29, 182, shell::kSunkenOutline);
   DrawText("L R", 9, 185, 1);
   DrawColorBar();
   ShowColorValues(0);
-  DrawPanel(285, 40, 302, 57, 1);
+  DrawPanel(285, 40, 302, 57, shell::kSunkenOutline);
 }
 
 void DrawPreviewBorder() { screen::DrawBox(PreviewX, 13, PreviewX + Sizex + 1, 14 + Sizey, GridColor); }
@@ -138,7 +138,7 @@ void DrawGrid() {
   screen::DrawBox(1, 11, 218, 157, 28);
   screen::DrawBox(2, 11, 217, 156, 25);
   screen::DrawBox(3, 11, 216, 155, 20);
-  screen::FillBox(4, 12, 215, 154, kBlank);
+  screen::FillBox(4, 12, 215, 154, shell::kBlank);
   const GridGeometry g = Geometry(Sizex, Sizey);
   CellW = static_cast<std::int16_t>(g.cellW);
   CellH = static_cast<std::int16_t>(g.cellH);
@@ -153,7 +153,7 @@ void DrawGrid() {
 void RefreshGrid() {
   screen::MouseHide();
   DrawPreviewBorder();
-  screen::FloodFill(215, 154, kBlank, GridColor);
+  screen::FloodFill(215, 154, shell::kBlank, GridColor);
   for (int i = 1; i <= Sizex; ++i)
     for (int j = 1; j <= Sizey; ++j) {
       const int c = screen::GetPixel(PreviewX + i, 13 + j);
@@ -169,7 +169,7 @@ void ResetToolButtons() {
 
 void DrawPressed(int x1, int y1, int x2, int y2) {
   ResetToolButtons();
-  shell::DrawPanel(x1, y1, x2, y2, 1);
+  shell::DrawPanel(x1, y1, x2, y2, shell::kSunkenOutline);
   screen::MouseShow();
 }
 
@@ -190,7 +190,7 @@ void CellAt(int x, int y) {
 void ReturnToPen(bool freePointer) {
   ResetToolButtons();
   ToolName = "Pen";
-  shell::DrawPanel(285, 40, 302, 57, 1);
+  shell::DrawPanel(285, 40, 302, 57, shell::kSunkenOutline);
   if (freePointer) screen::MouseRange(0, 640, 0, 200);
   screen::MouseShow();
 }

@@ -12,8 +12,6 @@ namespace tilka::draw {
 
 // x of the preview's left border; constant.
 constexpr int PreviewX = 136;
-// Colour of a blank tile pixel and of the black surround of the grid.
-constexpr int kBlank = 16;
 
 // Width of one zoomed cell, 130 div Sizex; set by DrawGrid only.
 extern std::int16_t CellW;

@@ -153,7 +153,7 @@ void MeltTile() {
     screen::PutBlock(x, y + b, run, 0, screen::Action::Pset);
   });
   // What slid below the tile goes (the preview's bottom border too, redrawn by the repaint).
-  screen::FillBox(PreviewX, 14 + Sizey, 215, 153, kBlank);
+  screen::FillBox(PreviewX, 14 + Sizey, 215, 153, shell::kBlank);
   Finish(false, false);
 }
 

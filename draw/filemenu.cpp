@@ -29,13 +29,14 @@ constexpr std::array<MenuItem, 4> kItems{{
 // "New Sprite?": Enter or Y starts an empty tile with the start values, Esc keeps it.
 void NewTileQuestion() {
   shell::ScreenStash(100, 50, 200, 65, "get");
-  shell::DrawPanel(100, 50, 200, 65, 0);
-  shell::DrawPanel(102, 52, 198, 63, 1);
+  shell::DrawPanel(100, 50, 200, 65, shell::kRaised);
+  shell::DrawPanel(102, 52, 198, 63, shell::kSunkenOutline);
   shell::DrawText("New Sprite?", -1, 54, 1);
   std::string key;
-  while (key != "\r" && key != "Y" && key != "y" && key != "\x1b") key = screen::ReadKey();
+  while (key != screen::kKeyEnter && key != "Y" && key != "y" && key != screen::kKeyEsc)
+    key = screen::ReadKey();
   screen::MouseHide();
-  if (key == "\x1b") {
+  if (key == screen::kKeyEsc) {
     screen::MouseShow();
     shell::ScreenStash(100, 50, 0, 0, "put");
     return;
@@ -44,7 +45,7 @@ void NewTileQuestion() {
   shell::MenuInit();
   browser::ResetTileMask();
   ResetStartValues();
-  screen::FillBox(33, 12, 215, 154, kBlank);
+  screen::FillBox(33, 12, 215, 154, shell::kBlank);
   // The labels, swatches and colour bar show the start values again.
   RedrawEditorScreen();
   DrawGrid();

@@ -18,7 +18,6 @@ using screen::MouseButtons;
 using screen::MouseX;
 using screen::MouseY;
 
-constexpr int kWhite = 15;
 constexpr int kMarkColour = 243;
 
 bool OnGridLine(int x, int y) {
@@ -55,7 +54,7 @@ void PenStroke() {
       screen::MouseHide();
       screen::FloodFill(MouseX, MouseY, colour, GridColor);
       // A cell painted in the blank colour gets a white dot until the grid is repainted.
-      if (colour == kBlank) screen::PutPixel(MouseX, MouseY, kWhite);
+      if (colour == shell::kBlank) screen::PutPixel(MouseX, MouseY, shell::kWhite);
       screen::MouseShow();
       CellAt(MouseX, MouseY);
       screen::PutPixel(PreviewX + CellCol, 13 + CellRow, colour);
@@ -107,7 +106,7 @@ void DropColor() {
   screen::MouseHide();
   WalkBar([](int x, int y, int k) {
     if (k == LeftColor || k == RightColor) {
-      screen::DrawBox(x - 1, y - 1, x + 4, y + 4, kBlank);
+      screen::DrawBox(x - 1, y - 1, x + 4, y + 4, shell::kBlank);
       BarMarkX = static_cast<std::int16_t>(x);
       BarMarkY = static_cast<std::int16_t>(y);
     }
@@ -119,7 +118,7 @@ void DropColor() {
     const int swatchX = MouseButtons == 1 ? 5 : 19;
     colour = static_cast<std::int16_t>(screen::GetPixel(MouseX, MouseY));
     screen::FillBox(swatchX, 174, swatchX + 10, 182, colour);
-    shell::DrawPanel(swatchX, 174, swatchX + 10, 182, 1);
+    shell::DrawPanel(swatchX, 174, swatchX + 10, 182, shell::kSunkenOutline);
     ColourCaption(colour);
     picked = colour;
   }
@@ -173,7 +172,7 @@ void ReplaceColor() {
   screen::MouseShow();
   ClearPrompt();
   ResetToolButtons();
-  shell::DrawPanel(285, 40, 302, 57, 1);
+  shell::DrawPanel(285, 40, 302, 57, shell::kSunkenOutline);
   ToolName = "Pen";
   shell::Delay(0.255f);
   screen::MouseShow();

@@ -29,8 +29,8 @@ void Restore() {
 void About() {
   shell::ScreenStash(80, 65, 230, 104, "get");
   screen::MouseHide();
-  shell::DrawPanel(80, 65, 230, 104, 0);
-  shell::DrawPanel(82, 67, 228, 102, 1);
+  shell::DrawPanel(80, 65, 230, 104, shell::kRaised);
+  shell::DrawPanel(82, 67, 228, 102, shell::kSunkenOutline);
   shell::DrawText("Tilka Draw (r)", -1, 73, 4);
   shell::DrawText("Tiles and sprites", -1, 85, 1);
   shell::DrawText("for BASIC games", -1, 93, 1);

@@ -101,7 +101,7 @@ void FlipTileH() {
     for (int b = 1; b <= Sizey; ++b)
       screen::PutPixel(PreviewX + Sizex - a, kScratchY + b, screen::GetPixel(PreviewX + a, 13 + b));
   TakeScratch(PreviewX, kScratchY + 1, PreviewX + Sizex - 1, kScratchY + Sizey);
-  screen::FillBox(PreviewX, kScratchY, PreviewX + Sizex - 1, kScratchY + Sizey, kBlank);
+  screen::FillBox(PreviewX, kScratchY, PreviewX + Sizex - 1, kScratchY + Sizey, shell::kBlank);
   PutPreview(WorkBlock);
   RefreshGrid();
   screen::MouseShow();
@@ -116,7 +116,7 @@ void FlipTileV() {
   // One column more than the tile, blank: it falls on the preview's border, which the
   // repaint draws again.
   TakeScratch(PreviewX + 1, kScratchY, PreviewX + Sizex + 1, kScratchY - 1 + Sizey);
-  screen::FillBox(PreviewX, kScratchY, PreviewX + Sizex, kScratchY + Sizey, kBlank);
+  screen::FillBox(PreviewX, kScratchY, PreviewX + Sizex, kScratchY + Sizey, shell::kBlank);
   PutPreview(WorkBlock);
   RefreshGrid();
   screen::MouseShow();
@@ -132,7 +132,7 @@ void RotateTile() {
       screen::PutPixel(PreviewX + w - a, kScratchY + h - b, screen::GetPixel(PreviewX + b, 13 + a));
   // One row more than the tile, blank, at the bottom: it falls on the preview's border.
   TakeScratch(PreviewX, kScratchY, PreviewX + w - 1, kScratchY + h);
-  screen::FillBox(4, 13, 215, 154, kBlank);
+  screen::FillBox(4, 13, 215, 154, shell::kBlank);
   DrawGrid();
   PutPreview(WorkBlock);
   RefreshGrid();
@@ -205,10 +205,10 @@ void SetMeltLevel() {
   caret();
   for (;;) {
     const std::string key = screen::ReadKey();
-    if (key == "\r") break;
+    if (key == screen::kKeyEnter) break;
     int step = 0;
-    if (key == std::string("\0K", 2)) step = -1;
-    if (key == std::string("\0M", 2)) step = 1;
+    if (key == screen::kKeyLeft) step = -1;
+    if (key == screen::kKeyRight) step = 1;
     if (step == 0) continue;
     screen::FillBox(100, 90, 200, 100, shell::kPanelFace);
     MeltLevel = static_cast<std::int16_t>(std::clamp(MeltLevel + step, 1, kMaxSetting));

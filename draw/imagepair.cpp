@@ -21,7 +21,7 @@ using files::Sizex;
 using files::Sizey;
 
 void DrawImageLabel() {
-  shell::DrawPanel(246, 159, 319, 169, 0);
+  shell::DrawPanel(246, 159, 319, 169, shell::kRaised);
   shell::DrawText("Image:" + shell::NumberText(ImageNumber), 254, 161, 1);
 }
 
@@ -53,7 +53,7 @@ void SwapImage(const std::string& fromButton) {
   Sizey = SpareH;
   ImageNumber = static_cast<std::int16_t>(ImageNumber == 1 ? 2 : 1);
   if (!load) {
-    screen::FillBox(4, 13, 215, 154, kBlank);
+    screen::FillBox(4, 13, 215, 154, shell::kBlank);
     DrawGrid();
     PutPreview(SpareBlock);
     CapturePreview(WorkBlock);

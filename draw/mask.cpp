@@ -6,6 +6,7 @@
 #include "files/savefile.h"
 #include "files/tilesize.h"
 #include "formats/tilefile.h"
+#include "shell/colours.h"
 #include "shell/entry.h"
 #include "shell/messages.h"
 
@@ -22,7 +23,7 @@ void CreateMask() {
       screen::PutPixel(PreviewX + c, 80 + d, screen::GetPixel(PreviewX + c, 13 + d) != 0 ? 0 : 255);
   MaskBlock.clear();
   screen::CaptureBlock(PreviewX + 1, 81, PreviewX + Sizex, 80 + Sizey, MaskBlock, 0);
-  screen::FillBox(PreviewX, 80, PreviewX + Sizex, 80 + Sizey, kBlank);
+  screen::FillBox(PreviewX, 80, PreviewX + Sizex, 80 + Sizey, shell::kBlank);
 
   // A failed write is the file commands' error, never the fatal one for the suite's own
   // files that may be in force since the editor opened.

@@ -44,9 +44,9 @@ void ResetPaletteDialog() {
   using screen::MouseX;
   using screen::MouseY;
   shell::ScreenStash(100, 50, 220, 100, "get");
-  shell::DrawPanel(100, 50, 220, 100, 0);
-  shell::DrawPanel(120, 80, 150, 95, 0);
-  shell::DrawPanel(170, 80, 200, 95, 0);
+  shell::DrawPanel(100, 50, 220, 100, shell::kRaised);
+  shell::DrawPanel(120, 80, 150, 95, shell::kRaised);
+  shell::DrawPanel(170, 80, 200, 95, shell::kRaised);
   shell::DrawText("Reset Palette", -1, 64, 1);
   shell::DrawText("Yes", 128, 84, 4);
   shell::DrawText("No", 182, 84, 4);
@@ -79,10 +79,10 @@ void ShowColorValues(int mode) {
     ShowValues();
     return;
   }
-  shell::DrawPanel(246, 11, 319, 39, 0);
+  shell::DrawPanel(246, 11, 319, 39, shell::kRaised);
   for (const Row& r : kRows) shell::DrawText(r.label, 250, r.y, r.colour);
   ShowValues();
-  for (const Row& r : kRows) shell::DrawPanel(300, r.y + 1, 309, r.y + 5, 0);
+  for (const Row& r : kRows) shell::DrawPanel(300, r.y + 1, 309, r.y + 5, shell::kRaised);
   for (const Row& r : kRows) shell::DrawText("#", 301, r.y, 1);
   screen::PutBlock(311, 12, files::PaletteBar, 0, screen::Action::Pset);
 }

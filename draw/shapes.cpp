@@ -20,7 +20,6 @@ using files::Sizey;
 using screen::MouseX;
 using screen::MouseY;
 
-constexpr int kWhite = 15;
 // The outline colour that bounds a filled circle's fill.
 constexpr int kFillBorder = 255;
 // Where the circle tool puts its scratch copy of the tile.
@@ -47,7 +46,7 @@ Pick PickPoint(Point& p) {
   switch (RegionAt(MouseX, MouseY)) {
     case 0:
       screen::MouseHide();
-      screen::FloodFill(MouseX, MouseY, kWhite, GridColor);  // the cell marked in the grid
+      screen::FloodFill(MouseX, MouseY, shell::kWhite, GridColor);  // the cell marked in the grid
       CellAt(MouseX, MouseY);
       p = {PreviewX + CellCol, 13 + CellRow};
       screen::MouseShow();
@@ -193,8 +192,8 @@ void CircleTool() {
   screen::CaptureBlock(PreviewX, kScratchY, PreviewX + Sizex - 1, kScratchY - 1 + Sizey, WorkBlock, 0);
 
   screen::PutBlock(0, 0, kept, 0, screen::Action::Pset);
-  screen::FillBox(PreviewX, kScratchY, PreviewX + Sizex - 1, kScratchY + Sizey, kBlank);
-  screen::FloodFill(215, 154, kBlank, GridColor);
+  screen::FillBox(PreviewX, kScratchY, PreviewX + Sizex - 1, kScratchY + Sizey, shell::kBlank);
+  screen::FloodFill(215, 154, shell::kBlank, GridColor);
   DrawGrid();
   PutPreview(WorkBlock);
   screen::MouseShow();

@@ -30,8 +30,8 @@ void LoadSheetImages(const formats::Sheet& sheet) {
   std::transform(sheet.pixels.begin(), sheet.pixels.end(), SheetImages.colours.begin(),
                  [](std::uint16_t c) { return static_cast<std::int16_t>(c); });
   shell::ScreenStash(110, 60, 190, 80, "get");
-  shell::DrawPanel(110, 60, 190, 80, 0);
-  shell::DrawPanel(112, 62, 188, 78, 1);
+  shell::DrawPanel(110, 60, 190, 80, shell::kRaised);
+  shell::DrawPanel(112, 62, 188, 78, shell::kSunkenOutline);
   shell::DrawText("-Loading...", 120, 66, 252);
   shell::ScreenStash(110, 60, 0, 0, "put");
   SheetIndex = 0;
@@ -46,7 +46,7 @@ void ShowSheetImage(int n) {
     for (int j = 1; j <= h; ++j) screen::PutPixel(PreviewX + i, 13 + j, SheetImages.At(i, j, n));
   RefreshGrid();
   screen::MouseHide();
-  shell::DrawPanel(220, 24, 245, 34, 0);
+  shell::DrawPanel(220, 24, 245, 34, shell::kRaised);
   shell::DrawText("$:" + std::to_string(n), 223, 26, kNumberColour);
   screen::MouseShow();
 }
@@ -57,10 +57,10 @@ void StepSheet() {
     int x1, x2, step;
   };
   const Arrow arrow = screen::MouseX < 233 ? Arrow{220, 232, 1} : Arrow{233, 245, -1};
-  shell::DrawPanel(arrow.x1, 11, arrow.x2, 23, 1);
+  shell::DrawPanel(arrow.x1, 11, arrow.x2, 23, shell::kSunkenOutline);
   SheetIndex = static_cast<std::int16_t>(std::clamp(SheetIndex + arrow.step, 0, int(SheetLast)));
   ShowSheetImage(SheetIndex);
-  shell::DrawPanel(arrow.x1, 11, arrow.x2, 23, 2);
+  shell::DrawPanel(arrow.x1, 11, arrow.x2, 23, shell::kRaisedOutline);
   SheetMode = 1;
   screen::MouseShow();
   // One image a click; a held button steps on at the pace of the size steps.

@@ -25,7 +25,7 @@ std::string PathInCurrentDirectory(const std::string& name) {
 }
 
 void DrawStatusLine(const std::string& text) {
-  shell::DrawPanel(0, 159, 245, 169, 0);
+  shell::DrawPanel(0, 159, 245, 169, shell::kRaised);
   shell::DrawText(shell::FittedEnd(text, kStatusChars), 5, 161, 1);
 }
 

@@ -56,12 +56,12 @@ Loaded ReadTileBytes(const std::string& bytes, bool more) {
       if (size.height < 1) return Refused(TileError::BadSize);
       if (size.width > formats::kTileMaxSide || size.height > formats::kTileMaxSide)
         return Refused(TileError::TooBig);
-      return Taken(formats::TileOfBlock(r.words, size.width, size.height, kBlank));
+      return Taken(formats::TileOfBlock(r.words, size.width, size.height, shell::kBlank));
     }
     case TileForm::NumberDump: {
       auto r = formats::ReadNumberDump(bytes);
       if (r.error != TileError::None) return Refused(r.error);
-      return Taken(formats::TileOfBlock(r.words, r.width, r.height, kBlank));
+      return Taken(formats::TileOfBlock(r.words, r.width, r.height, shell::kBlank));
     }
     case TileForm::Sheet: {
       auto r = formats::ReadSheet(bytes);
@@ -100,7 +100,7 @@ void ChooseTileFile() {
   browser::FileBrowser(mask);
   screen::MouseHide();
   DrawStatusLine(CurrentDirectory());
-  shell::ScreenStash(50, 40, 0, 0, "put");
+  shell::ScreenStash(browser::kDialogLeft, browser::kDialogTop, 0, 0, "put");
 }
 
 // The status line, and the name the tile's mask is made from.
@@ -123,7 +123,7 @@ bool LoadTileFile(const std::string& fileName) {
     return false;
   }
   screen::MouseHide();
-  screen::FillBox(4, 13, 215, 154, kBlank);
+  screen::FillBox(4, 13, 215, 154, shell::kBlank);
   if (loaded.sheet)
     LoadSheetImages(*loaded.sheet);
   else

@@ -16,7 +16,7 @@ namespace tilka::files {
 
 void BrowserStep(std::string& mask) {
   browser::FileBrowser(mask);
-  shell::ScreenStash(50, 40, 0, 0, "put");
+  shell::ScreenStash(browser::kDialogLeft, browser::kDialogTop, 0, 0, "put");
   screen::MouseHide();
 }
 

@@ -1,17 +1,15 @@
 // fonteditor.cpp -- the font editor's start, its File menu, keys and step buttons.
 #include "font/fonteditor.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "files/fontfile.h"
+#include "files/resources.h"
 #include "font/fontfiles.h"
 #include "font/fontpreview.h"
 #include "font/glyphgrid.h"
 #include "shell/fade.h"
 #include "shell/help.h"
-#include "shell/homedir.h"
 #include "shell/menus.h"
 #include "shell/panels.h"
 #include "shell/screen/screen.h"
@@ -64,12 +62,9 @@ Next RunItem(Item item) {
     case Item::Preview:
       FontPreview();
       return Next::Top;
-    case Item::Exit: {
-      std::error_code ec;
-      std::filesystem::current_path(shell::HomeDir, ec);
-      shell::Fade("Out", 5);
+    case Item::Exit:
+      files::LeaveEditor(files::Reload::None);
       return Next::Leave;
-    }
   }
   return Next::Poll;
 }
@@ -88,14 +83,14 @@ bool Inside(int x1, int y1, int x2, int y2) {
 
 // The key table; keys that none of its rows take leave the step buttons to the mouse.
 Next HandleKey(const std::string& k) {
-  if (k == "\x1b") return Next::Leave;
-  if (k == std::string("\0K", 2)) {
+  if (k == screen::kKeyEsc) return Next::Leave;
+  if (k == screen::kKeyLeft) {
     MoveGlyphCursor(GlyphCol - 1, GlyphRow);
-  } else if (k == std::string("\0M", 2)) {
+  } else if (k == screen::kKeyRight) {
     MoveGlyphCursor(GlyphCol + 1, GlyphRow);
-  } else if (k == std::string("\0H", 2)) {
+  } else if (k == screen::kKeyUp) {
     MoveGlyphCursor(GlyphCol, GlyphRow - 1);
-  } else if (k == std::string("\0P", 2)) {
+  } else if (k == screen::kKeyDown) {
     MoveGlyphCursor(GlyphCol, GlyphRow + 1);
   } else if (k == " ") {
     ToggleGlyphBit(GlyphCode, GlyphCol, GlyphRow);

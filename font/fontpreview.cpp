@@ -13,12 +13,12 @@ namespace tilka::font {
 void FontPreview() {
   shell::ScreenStash(3, 0, 0, 0, "put");
   shell::ScreenStash(5, 115, 315, 170, "get");
-  shell::DrawPanel(5, 115, 315, 170, 0);
+  shell::DrawPanel(5, 115, 315, 170, shell::kRaised);
   shell::DrawText("Type Text to View Font With", -1, 119, 1);
   shell::DrawText("Add - or + to the front to Fade Font", -1, 129, 1);
-  shell::DrawPanel(10, 140, 310, 150, 1);
+  shell::DrawPanel(10, 140, 310, 150, shell::kSunkenOutline);
   shell::DrawText("_", 11, 142, 1);
-  shell::DrawPanel(10, 155, 310, 165, 1);
+  shell::DrawPanel(10, 155, 310, 165, shell::kSunkenOutline);
   // While typing, a leading "+" or "-" is shown as typed.
   shell::EntryMode = "FontPre";
   int limit = -44;

@@ -18,7 +18,6 @@ std::int16_t GlyphRow = 0;
 namespace {
 
 constexpr int kCursorColour = 4;
-constexpr int kGridLines = 20;
 constexpr int kSampleText = 15;
 
 std::size_t Offset(int code, int row) { return static_cast<std::size_t>((code - 32) * 8 + row); }
@@ -32,20 +31,20 @@ struct Panel {
   int x1, y1, x2, y2, style;
 };
 constexpr Panel kPanels[] = {
-    {.x1 = 7, .y1 = 20, .x2 = 103, .y2 = 116, .style = 2},
-    {.x1 = 9, .y1 = 22, .x2 = 101, .y2 = 114, .style = 1},
+    {.x1 = 7, .y1 = 20, .x2 = 103, .y2 = 116, .style = shell::kRaisedOutline},
+    {.x1 = 9, .y1 = 22, .x2 = 101, .y2 = 114, .style = shell::kSunkenOutline},
 };
 constexpr Panel kSamplePanels[] = {
-    {.x1 = 160, .y1 = 20, .x2 = 250, .y2 = 120, .style = 0},
-    {.x1 = 162, .y1 = 22, .x2 = 248, .y2 = 118, .style = 1},
+    {.x1 = 160, .y1 = 20, .x2 = 250, .y2 = 120, .style = shell::kRaised},
+    {.x1 = 162, .y1 = 22, .x2 = 248, .y2 = 118, .style = shell::kSunkenOutline},
 };
 constexpr Panel kWellPanels[] = {
-    {.x1 = 174, .y1 = 39, .x2 = 184, .y2 = 48, .style = 2},
-    {.x1 = 174, .y1 = 63, .x2 = 184, .y2 = 72, .style = 2},
-    {.x1 = 173, .y1 = 95, .x2 = 200, .y2 = 104, .style = 2},
+    {.x1 = 174, .y1 = 39, .x2 = 184, .y2 = 48, .style = shell::kRaisedOutline},
+    {.x1 = 174, .y1 = 63, .x2 = 184, .y2 = 72, .style = shell::kRaisedOutline},
+    {.x1 = 173, .y1 = 95, .x2 = 200, .y2 = 104, .style = shell::kRaisedOutline},
     // The two step buttons.
-    {.x1 = 33, .y1 = 121, .x2 = 44, .y2 = 131, .style = 0},
-    {.x1 = 66, .y1 = 121, .x2 = 77, .y2 = 131, .style = 0},
+    {.x1 = 33, .y1 = 121, .x2 = 44, .y2 = 131, .style = shell::kRaised},
+    {.x1 = 66, .y1 = 121, .x2 = 77, .y2 = 131, .style = shell::kRaised},
 };
 struct Caption {
   const char* text;
@@ -66,9 +65,10 @@ void DrawFontEditorScreen() {
   screen::MouseHide();
   screen::FillBox(11, 24, 99, 112, 0);
   for (int a = 1; a <= 8; ++a)
-    for (int b = 0; b <= 7; ++b) screen::DrawBox(11 * a, 24 + 11 * b, 11 * a + 11, 35 + 11 * b, kGridLines);
-  shell::DrawPanel(0, 0, 315, 10, 0);
-  shell::DrawText(shell::MenuBars[2], 5, 2, 227);
+    for (int b = 0; b <= 7; ++b)
+      screen::DrawBox(11 * a, 24 + 11 * b, 11 * a + 11, 35 + 11 * b, shell::kGridLines);
+  shell::DrawPanel(0, 0, 315, 10, shell::kRaised);
+  shell::DrawText(shell::MenuBars[2], 5, 2, shell::kMenuText);
   for (const Panel& p : kPanels) shell::DrawPanel(p.x1, p.y1, p.x2, p.y2, p.style);
   screen::DrawBox(8, 21, 102, 115, shell::kPanelFace);
   for (const Panel& p : kSamplePanels) shell::DrawPanel(p.x1, p.y1, p.x2, p.y2, p.style);

@@ -30,9 +30,13 @@ Mark ChooseMark() {
   for (;;) {
     const std::string k = screen::ReadKey();
     if (k == " ") break;
-    if (k.size() == 2 && k[0] == '\0') {
+    if (screen::IsScanKey(k)) {
       const char scan = k[1];
-      const int direction = scan == 'H' ? 1 : scan == 'M' ? 2 : scan == 'P' ? 3 : scan == 'K' ? 4 : 0;
+      const int direction = scan == screen::kScanUp      ? 1
+                            : scan == screen::kScanRight ? 2
+                            : scan == screen::kScanDown  ? 3
+                            : scan == screen::kScanLeft  ? 4
+                                                         : 0;
       if (direction == 0) continue;
       MoveCursor(direction);
       DrawCrossMarker();
@@ -82,8 +86,8 @@ void CopyBlock() {
 void ResizeMap() {
   shell::EntryMode = "DirList";
   screen::MouseHide();
-  shell::DrawPanel(90, 75, 215, 115, 0);
-  shell::DrawPanel(95, 95, 210, 110, 1);
+  shell::DrawPanel(90, 75, 215, 115, shell::kRaised);
+  shell::DrawPanel(95, 95, 210, 110, shell::kSunkenOutline);
   shell::DrawText("Current X:" + shell::NumberText(Mapx) + " Y:" + shell::NumberText(Mapy), -1, 80, 1);
   const int nx = AskSize("New X: ");
   const int ny = AskSize("New Y: ");
@@ -113,8 +117,8 @@ void PreviewMap() {
   const int left = Round(150 - w / 2.0), top = Round(100 - h / 2.0);
   const int right = Round(w / 2.0 + 150), bottom = Round(h / 2.0 + 100);
   shell::ScreenStash(left - 5, top - 5, right + 5, bottom + 5, "get");
-  shell::DrawPanel(left - 5, top - 5, right + 5, bottom + 5, 0);
-  shell::DrawPanel(left, top, right, bottom, 1);
+  shell::DrawPanel(left - 5, top - 5, right + 5, bottom + 5, shell::kRaised);
+  shell::DrawPanel(left, top, right, bottom, shell::kSunkenOutline);
   for (int x = 1; x <= w; ++x)
     for (int y = 1; y <= h; ++y) screen::PutPixel(left + x, top + y, MapCell(x, y));
   shell::WaitForKey();

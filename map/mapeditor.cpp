@@ -10,6 +10,7 @@
 #include "browser/browser.h"
 #include "files/fontfile.h"
 #include "files/palette.h"
+#include "files/resources.h"
 #include "formats/mapfile.h"
 #include "map/mapdata.h"
 #include "map/mapedit.h"
@@ -34,18 +35,6 @@ namespace {
 
 // What the loop does after a step.
 enum class Next { Poll, Top, Leave, LeaveAtOnce };
-
-void ExitSteps() {
-  std::error_code ec;
-  std::filesystem::current_path(shell::HomeDir, ec);
-  // The suite's palette is one of its own files: without it the program cannot go on.
-  shell::MenuState = 0;
-  shell::LastError = "LostFile";
-  files::LoadPalette("tilka.pal");
-  shell::MenuState = 0;
-  files::LoadUiFont("tilka.qbf");
-  shell::Fade("Out", 5);
-}
 
 // The loop start: the cursor and the view brought onto the map, the view drawn, the
 // marks, the mouse reset.
@@ -94,7 +83,7 @@ Next MapMenu() {
 void ChoosePalette() {
   std::string mask = "*.pal";
   browser::FileBrowser(mask);
-  shell::ScreenStash(50, 40, 0, 0, "put");
+  shell::ScreenStash(browser::kDialogLeft, browser::kDialogTop, 0, 0, "put");
   if (shell::ChosenFile == "Esc" || shell::ChosenFile.empty()) return;
   shell::LastError = "Unsupported";
   shell::MenuState = 0;
@@ -130,18 +119,18 @@ void FillMap() {
 
 // The key table, k in upper case.
 Next HandleKey(const std::string& k) {
-  if (k == "\x1b") return Next::Leave;
+  if (k == screen::kKeyEsc) return Next::Leave;
   if (k == "P") {
     ChoosePalette();
-  } else if (k.size() == 2 && k[0] == '\0') {
+  } else if (screen::IsScanKey(k)) {
     const char scan = k[1];
-    if (scan == 'M') MoveCursor(2);
-    if (scan == 'K') MoveCursor(4);
-    if (scan == 'P') MoveCursor(3);
-    if (scan == 'H') MoveCursor(1);
-  } else if (k == "\r") {
+    if (scan == screen::kScanRight) MoveCursor(2);
+    if (scan == screen::kScanLeft) MoveCursor(4);
+    if (scan == screen::kScanDown) MoveCursor(3);
+    if (scan == screen::kScanUp) MoveCursor(1);
+  } else if (k == screen::kKeyEnter) {
     PickTile();
-  } else if (k == "\t") {
+  } else if (k == screen::kKeyTab) {
     SwitchPaintMode();
   } else if (k == "R") {
     ResizeMap();
@@ -192,7 +181,7 @@ void MapEditor() {
       next = HandleKey(k);
       if (k == "M") shell::RecoverPointer();
     }
-    if (next == Next::Leave) ExitSteps();
+    if (next == Next::Leave) files::LeaveEditor(files::Reload::PaletteAndFont);
     if (next == Next::LeaveAtOnce) {
       // At once, but in the start-up directory, where the main screen reads the suite's
       // own files when it is rebuilt.

@@ -34,7 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kSettingsName = "MapMaker.inf";
-constexpr int kMenuText = 227;
 constexpr int kLabel = 4;
 
 std::string Lower(std::string s) {
@@ -59,7 +58,7 @@ Outcome SettingsDialog(const std::string& fileName) {
   shell::EntryMode = "Map";
   int x1 = 40, y1 = 50, x2 = 260, y2 = 95;
   shell::ZoomBox(x1, y1, x2, y2);
-  shell::DrawPanel(40, 50, 260, 95, 0);
+  shell::DrawPanel(40, 50, 260, 95, shell::kRaised);
   shell::DrawText("Leave Blank to Cancel", -1, 55, 1);
   const auto cancel = [] {
     shell::MenuState = 1;
@@ -90,12 +89,12 @@ Outcome ChooseSettings() {
       file.error == formats::ReadError::None ? std::optional(std::move(file.bytes)) : std::nullopt;
   if (text && !text->empty() && text->front() != '!') {
     shell::ScreenStash(80, 68, 230, 85, "get");
-    shell::DrawPanel(80, 68, 230, 85, 0);
-    shell::DrawPanel(82, 70, 228, 83, 1);
+    shell::DrawPanel(80, 68, 230, 85, shell::kRaised);
+    shell::DrawPanel(82, 70, 228, 83, shell::kSunkenOutline);
     shell::DrawText("Press Enter for AutoLoad", -1, 73, kLabel);
     const std::string k = shell::WaitForKey();
     shell::ScreenStash(80, 68, 0, 0, "put");
-    if (k == "\r") {
+    if (k == screen::kKeyEnter) {
       if (const auto settings = file.more ? std::nullopt : formats::ParseSettings(*text)) {
         TileDir = settings->tileDir;
         files::Sizex = static_cast<std::int16_t>(settings->tileSize);
@@ -125,8 +124,8 @@ void MapSettings() {
   TileDir.clear();
   shell::MenuState = 0;
   TileCount = 0;
-  shell::DrawPanel(0, 0, 315, 10, 0);
-  shell::DrawText(shell::MenuBars[3], 5, 2, kMenuText);
+  shell::DrawPanel(0, 0, 315, 10, shell::kRaised);
+  shell::DrawText(shell::MenuBars[3], 5, 2, shell::kMenuText);
   shell::Fade("in", 5);
 
   const Outcome outcome = ChooseSettings();

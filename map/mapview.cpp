@@ -29,7 +29,6 @@ std::int16_t FirstSetup = 0;
 
 namespace {
 
-constexpr int kBlank = 16;
 constexpr int kMark = 15;
 // View cells beyond the edge of a map smaller than the view.
 constexpr int kBeyond = 21;
@@ -51,7 +50,7 @@ void DrawMapFrame() {
     Mapx = ViewCols;
     Mapy = ViewRows;
   }
-  screen::FillBox(11, 11, ViewRight + 2, ViewBottom + 2, kBlank);
+  screen::FillBox(11, 11, ViewRight + 2, ViewBottom + 2, shell::kBlank);
   screen::DrawBox(13, 13, ViewRight, ViewBottom, shell::kPanelFace);
   screen::DrawBox(12, 12, ViewRight + 1, ViewBottom + 1, shell::kPanelLight);
   screen::DrawBox(11, 11, ViewRight + 2, ViewBottom + 2, shell::kPanelFace);

@@ -47,25 +47,27 @@ void TilePicker() {
   int index = 0;
   for (;;) {
     const std::string k = screen::ReadKey();
-    if (k == "\r") {
+    if (k == screen::kKeyEnter) {
       CurrentTile = static_cast<std::int16_t>(index);
       screen::ClearScreen();
       break;
     }
-    if (k == "\x1b") {
+    if (k == screen::kKeyEsc) {
       screen::ClearScreen();
       break;
     }
-    if (k.size() != 2 || k[0] != '\0') continue;
+    if (!screen::IsScanKey(k)) continue;
     const char scan = k[1];
-    if (scan != 'M' && scan != 'K' && scan != 'H' && scan != 'P') continue;
+    if (scan != screen::kScanRight && scan != screen::kScanLeft && scan != screen::kScanUp &&
+        scan != screen::kScanDown)
+      continue;
     SaveUnderCursor("Put");
     int col = index % perRow, row = index / perRow;
     int next = index;
-    if (scan == 'M' && col + 1 < perRow) next = index + 1;
-    if (scan == 'K' && col > 0) next = index - 1;
-    if (scan == 'H' && row > 0) next = index - perRow;
-    if (scan == 'P' && row + 1 <= lastRow) next = index + perRow;
+    if (scan == screen::kScanRight && col + 1 < perRow) next = index + 1;
+    if (scan == screen::kScanLeft && col > 0) next = index - 1;
+    if (scan == screen::kScanUp && row > 0) next = index - perRow;
+    if (scan == screen::kScanDown && row + 1 <= lastRow) next = index + perRow;
     if (next <= TileCount) index = next;
     col = index % perRow;
     row = index / perRow;

@@ -15,9 +15,6 @@ std::string ChosenFile;
 namespace {
 
 constexpr int kFieldText = 1;
-constexpr char kBackspace = 8;
-constexpr char kEnter = 13;
-constexpr char kEsc = 27;
 
 bool IsLetterOrDigit(int c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -43,7 +40,7 @@ std::string TextEntry(int x, int y, int& limit) {
   std::string k;
   do {
     k = WaitForKey();
-    if (k[0] == kBackspace) {
+    if (k == screen::kKeyBackspace) {
       screen::FillBox(x, y, x + 6 * count + 6, y + 8, kPanelFace);
       if (count > 0) --count;
       text.resize(static_cast<std::size_t>(count));
@@ -54,9 +51,9 @@ std::string TextEntry(int x, int y, int& limit) {
       screen::FillBox(x, y, x + 6 * count, y + 8, kPanelFace);
       DrawText(text, x, y, kFieldText);
     }
-  } while (k[0] != kEnter && k[0] != kEsc);
+  } while (k != screen::kKeyEnter && k != screen::kKeyEsc);
   EntryMode.clear();
-  return k[0] == kEsc ? std::string("Esc") : text;
+  return k == screen::kKeyEsc ? std::string("Esc") : text;
 }
 
 }  // namespace tilka::shell

@@ -80,8 +80,8 @@ constexpr Line kMapHelpPage2[] = {
 constexpr int kX1 = 50, kY1 = 35, kX2 = 260, kY2 = 180;
 
 void DrawBox() {
-  DrawPanel(kX1, kY1, kX2, kY2, 0);
-  DrawPanel(kX1 + 2, kY1 + 2, kX2 - 2, kY2 - 2, 1);
+  DrawPanel(kX1, kY1, kX2, kY2, kRaised);
+  DrawPanel(kX1 + 2, kY1 + 2, kX2 - 2, kY2 - 2, kSunkenOutline);
 }
 
 void DrawPage(std::span<const Line> page) {

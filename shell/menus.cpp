@@ -20,7 +20,6 @@ std::int16_t MenuState = 0;
 
 namespace {
 
-constexpr int kMenuText = 227;
 constexpr std::size_t kCell = 12;
 
 // A row of 12-character cells, each padded with blanks; a longer cell stays as it is.
@@ -72,18 +71,18 @@ void DropDown(const std::string& items, int& x, int width) {
 
   ScreenStash(x, 0, x2, bottom, "get");
   const float fx = static_cast<float>(x), fb = static_cast<float>(bottom);
-  DrawPanel(x, 11, Round(fx + 25.333334f), Round(fb / 3.0f + 11.0f), 0);
+  DrawPanel(x, 11, Round(fx + 25.333334f), Round(fb / 3.0f + 11.0f), kRaised);
   Delay(0.005f);
-  DrawPanel(x, 11, Round(fx + 42.222225f), Round(fb / 1.8f + 11.0f), 0);
+  DrawPanel(x, 11, Round(fx + 42.222225f), Round(fb / 1.8f + 11.0f), kRaised);
   Delay(0.005f);
-  DrawPanel(x, 11, x + 76, bottom, 0);
+  DrawPanel(x, 11, x + 76, bottom, kRaised);
   Delay(0.005f);
 
   if (helpMenu)
-    DrawPanel(285, 0, 312, 10, 1);
+    DrawPanel(285, 0, 312, 10, kSunkenOutline);
   else
-    DrawPanel(x, 0, x + 6 * width + 3, 10, 1);
-  DrawPanel(x, 10, x2, bottom, 0);
+    DrawPanel(x, 0, x + 6 * width + 3, 10, kSunkenOutline);
+  DrawPanel(x, 10, x2, bottom, kRaised);
 
   int lineY = 14, textY = 15;
   const int last = Round(cells - 1.0f);
@@ -169,7 +168,7 @@ void MenuBarPoll() {
   for (;;) {
     for (;;) {
       screen::MouseStatus();
-      if (screen::ReadKey() == "\x1b") ExitScreen();
+      if (screen::ReadKey() == screen::kKeyEsc) ExitScreen();
       if (screen::MouseX > 2 && screen::MouseX < 310 && screen::MouseY > 1 && screen::MouseY < 10 &&
           screen::MouseButtons == 1)
         break;

@@ -43,8 +43,8 @@ void ShowError() {
   // the dialog can still put its screen back when it closes.
   const screen::WordArray outerStash = StashBuffer;
   ScreenStash(61, 68, 247, 85, "get");
-  DrawPanel(61, 68, 247, 85, 0);
-  DrawPanel(63, 70, 245, 83, 1);
+  DrawPanel(61, 68, 247, 85, kRaised);
+  DrawPanel(63, 70, 245, 83, kSunkenOutline);
   DrawText(ErrorMessage(LastError), -1, 73, 251);
   WaitForKey();
   ScreenStash(61, 68, 247, 85, "put");

@@ -25,10 +25,10 @@ int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
 }  // namespace
 
 void DrawPanel(int x1, int y1, int x2, int y2, int style) {
-  const bool sunken = style == 1 || style == 3;
+  const bool sunken = style == kSunkenOutline || style == kSunken;
   const int topLeft = sunken ? kPanelDark : kPanelLight;
   const int bottomRight = sunken ? kPanelLight : kPanelDark;
-  if (style == 0 || style == 3)
+  if (style == kRaised || style == kSunken)
     screen::FillBox(x1, y1, x2, y2, kPanelFace);
   else
     screen::DrawBox(x1, y1, x2, y2, kPanelFace);
@@ -40,11 +40,11 @@ void DrawPanel(int x1, int y1, int x2, int y2, int style) {
 
 void PressButton(int x1, int y1, int x2, int y2) {
   screen::MouseHide();
-  DrawPanel(x1, y1, x2, y2, 1);
+  DrawPanel(x1, y1, x2, y2, kSunkenOutline);
   screen::MouseShow();
   Delay(0.125f);
   screen::MouseHide();
-  DrawPanel(x1, y1, x2, y2, 2);
+  DrawPanel(x1, y1, x2, y2, kRaisedOutline);
   screen::MouseShow();
 }
 
@@ -71,7 +71,7 @@ void ZoomBox(int& x1, int& y1, int& x2, int& y2) {
   const double hw = cx - x1, hh = cy - y1;
   for (int k = 5; k >= 1; --k) {
     DrawPanel(Round(cx - hw / k + 2), Round(cy - hh / k + 2), Round(cx + hw / k - 2), Round(cy + hh / k - 2),
-              0);
+              kRaised);
     screen::Pause(kZoomStepMs);
   }
 }
@@ -101,8 +101,8 @@ void DrawBackdrop(int barIndex) {
   screen::MouseHide();
   for (int i = 0; i <= 20; ++i)
     for (int j = 0; j <= 12; ++j) screen::PutBlock(15 * i, 15 * j, BgTile, 0, screen::Action::Pset);
-  DrawPanel(0, 0, 315, 10, 0);
-  DrawText(MenuBars[static_cast<std::size_t>(barIndex)], 5, 2, 227);
+  DrawPanel(0, 0, 315, 10, kRaised);
+  DrawText(MenuBars[static_cast<std::size_t>(barIndex)], 5, 2, kMenuText);
   screen::MouseShow();
 }
 

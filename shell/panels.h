@@ -6,14 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "shell/colours.h"
 #include "shell/screen/screen.h"
 
 namespace tilka::shell {
 
-// The fixed panel colours.
-constexpr int kPanelFace = 24;
-constexpr int kPanelLight = 27;
-constexpr int kPanelDark = 21;
+// DrawPanel's styles.
+constexpr int kRaised = 0;         // raised and filled with the face colour
+constexpr int kSunkenOutline = 1;  // sunken edges only
+constexpr int kRaisedOutline = 2;  // raised edges only
+constexpr int kSunken = 3;         // sunken and filled with the face colour
 
 // The one saved screen rectangle (an image block); each "get" replaces it.
 extern screen::WordArray StashBuffer;
@@ -22,7 +24,7 @@ extern screen::WordArray StashBuffer;
 constexpr std::size_t kBgTileWords = 115;
 extern screen::WordArray BgTile;
 
-// style 0 raised filled, 1 sunken outline, 2 raised outline, 3 sunken filled.
+// A panel in one of the styles above, its edges in kPanelLight and kPanelDark.
 void DrawPanel(int x1, int y1, int x2, int y2, int style);
 // The click animation of a button: sunken, 0.125 s, raised again.
 void PressButton(int x1, int y1, int x2, int y2);

@@ -27,8 +27,8 @@ void DrawCentred(std::initializer_list<Line> lines) {
 void WelcomeScreen() {
   int x1 = 50, y1 = 40, x2 = 265, y2 = 160;
   ZoomBox(x1, y1, x2, y2);
-  DrawPanel(50, 40, 265, 160, 0);
-  DrawPanel(52, 42, 263, 158, 1);
+  DrawPanel(50, 40, 265, 160, kRaised);
+  DrawPanel(52, 42, 263, 158, kSunkenOutline);
   DrawCentred({
       {"Welcome to the Tilka Developers Kit", 45, 1},
       {"This set of editing Utilities", 55, 1},
@@ -63,8 +63,8 @@ void ExitScreen() {
 }
 
 void AnimPlaceholder() {
-  DrawPanel(60, 80, 250, 130, 0);
-  DrawPanel(62, 82, 248, 128, 1);
+  DrawPanel(60, 80, 250, 130, kRaised);
+  DrawPanel(62, 82, 248, 128, kSunkenOutline);
   DrawCentred({
       {"-Sorry, The Reelworks", 85, 230},
       {"-Is Currently Being Programmed.", 95, 230},

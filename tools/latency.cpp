@@ -213,14 +213,21 @@ std::optional<double> WaitFor(Clock::time_point t0, const std::function<bool()>&
   }
 }
 
-// Points of a picture rectangle, every `step` pixels, but for those under the pointer.
+// True when picture pixel (x, y) may be under the pointer at (px, py).
+bool UnderPointer(int x, int y, int px, int py) {
+  return x >= px - 1 && x <= px + 9 && y >= py - 1 && y <= py + 12;
+}
+
+// Points of a picture rectangle, every `step` pixels, but for those under the pointer,
+// where it is and where the tile editor puts it when it starts a new command cycle
+// after a menu (the middle of the screen).
 struct Area {
   std::vector<std::pair<int, int>> screenPoints;
   std::vector<std::uint32_t> before;
   Area(int x1, int y1, int x2, int y2, int step) {
     for (int y = y1; y <= y2; y += step)
       for (int x = x1; x <= x2; x += step) {
-        if (x >= pointerX - 1 && x <= pointerX + 9 && y >= pointerY - 1 && y <= pointerY + 12) continue;
+        if (UnderPointer(x, y, pointerX, pointerY) || UnderPointer(x, y, 160, 100)) continue;
         int sx = 0, sy = 0;
         ToScreen(x, y, sx, sy);
         screenPoints.emplace_back(sx, sy);

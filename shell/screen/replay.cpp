@@ -118,20 +118,33 @@ std::string KeyCode(std::string_view word) {
   const std::string w = Lower(word);
   struct Named {
     const char* name;
-    int code;  // a character, or 256 + a scan code for the keys without one
+    std::string key;
   };
-  static constexpr Named kNamed[] = {
-      {"enter", 13},      {"esc", 27},        {"tab", 9},         {"backspace", 8},    {"space", 32},
-      {"up", 256 + 72},   {"down", 256 + 80}, {"left", 256 + 75}, {"right", 256 + 77}, {"f1", 256 + 59},
-      {"f2", 256 + 60},   {"f3", 256 + 61},   {"f4", 256 + 62},   {"f5", 256 + 63},    {"f6", 256 + 64},
-      {"f7", 256 + 65},   {"f8", 256 + 66},   {"f9", 256 + 67},   {"f10", 256 + 68},   {"f11", 256 + 133},
-      {"f12", 256 + 134},
+  static const Named kNamed[] = {
+      {"enter", kKeyEnter},
+      {"esc", kKeyEsc},
+      {"tab", kKeyTab},
+      {"backspace", kKeyBackspace},
+      {"space", " "},
+      {"up", kKeyUp},
+      {"down", kKeyDown},
+      {"left", kKeyLeft},
+      {"right", kKeyRight},
+      {"f1", ScanKey(kScanF1)},
+      {"f2", ScanKey(kScanF1 + 1)},
+      {"f3", ScanKey(kScanF1 + 2)},
+      {"f4", ScanKey(kScanF1 + 3)},
+      {"f5", ScanKey(kScanF1 + 4)},
+      {"f6", ScanKey(kScanF1 + 5)},
+      {"f7", ScanKey(kScanF1 + 6)},
+      {"f8", ScanKey(kScanF1 + 7)},
+      {"f9", kKeyF9},
+      {"f10", ScanKey(kScanF1 + 9)},
+      {"f11", ScanKey(kScanF11)},
+      {"f12", ScanKey(kScanF12)},
   };
   for (const Named& n : kNamed)
-    if (w == n.name) {
-      if (n.code < 256) return std::string(1, static_cast<char>(n.code));
-      return std::string{'\0', static_cast<char>(n.code - 256)};
-    }
+    if (w == n.name) return n.key;
   throw BadLine{"unknown key \"" + std::string(word) + "\""};
 }
 

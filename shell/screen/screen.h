@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/screen/keys.h"
+
 namespace tilka::screen {
 
 constexpr int kWidth = 320;
@@ -74,8 +76,8 @@ void SetDacColour(int index, int red, int green, int blue);
 Rgb GetDacColour(int index);
 const std::array<Rgb, 256>& Dac();
 
-// Mouse state, changed only by MouseStatus: screen x 0..319, y 0..199, button bits
-// (1 left, 2 right).
+// Mouse state, read by MouseStatus: screen x 0..319, y 0..199, button bits (1 left,
+// 2 right). The tile editor also sets MouseButtons to 0 once it has acted on a press.
 extern std::int16_t MouseX;
 extern std::int16_t MouseY;
 extern std::int16_t MouseButtons;
@@ -93,7 +95,7 @@ void MouseSetPos(int driverX, int driverY);
 void MouseRange(int xMin, int xMax, int yMin, int yMax);
 
 // One key without waiting: "" when none; one character for an ordinary key; character 0
-// and the scan code for the others (72 up, 75 left, 77 right, 80 down, 67 F9).
+// and the scan code for the others (see keys.h).
 std::string ReadKey();
 
 // Seconds since midnight in ticks of 1/18.2065 s.

@@ -14,12 +14,8 @@
 #include <vector>
 
 #include "shell/screen/backend.h"
+#include "shell/screen/charset.h"
 #include "shell/screen/screen.h"
-
-namespace tilka::screen {
-// The built-in character set: codes 32..127, eight row bytes each, bit 0 leftmost.
-extern const std::array<std::uint8_t, 96 * 8> kBuiltinCharset;
-}  // namespace tilka::screen
 
 namespace tilka::screen::backend {
 
@@ -32,10 +28,11 @@ constexpr int kTextRows = 25;
 constexpr int kTextWidth = kTextColumns * 8;
 constexpr int kTextHeight = kTextRows * 16;
 
-// While the program keeps drawing, frames are presented on a cadence of about 66 per
-// second; a change after a quiet spell is shown at once, and so is the end of a burst
-// of drawing (the program reads the input or the clock without having drawn since its
-// previous read), but never sooner than kMinGapMs after the previous frame.
+// A frame is presented when the program has stopped drawing (it reads the input or the
+// clock without having drawn since its previous read), but never sooner than kMinGapMs
+// after the previous frame; while it keeps drawing, kFrameMs after the first change not
+// yet shown at the latest, and at a pause on a cadence of about 66 frames a second
+// (a change after a quiet spell is shown at once).
 constexpr std::uint64_t kFrameMs = 15;
 constexpr std::uint64_t kMinGapMs = 4;
 // The program sees time only through the clock, which moves in ticks of 1/18.2065 s;
@@ -49,6 +46,8 @@ constexpr int kQuietPolls = 16;
 // While the program draws, reading the clock or the input takes in events at most this
 // often (a clock read per pixel would otherwise ask the X server per pixel).
 constexpr std::int64_t kPumpGapUs = 500;
+// ... and looks at the display (64,000 bytes compared) at most this often.
+constexpr std::int64_t kLookGapUs = 100;
 
 // The pointer: an arrow 8 x 11, hot spot at its tip. '#' outline, 'o' fill.
 constexpr std::array<const char*, 11> kArrow = {
@@ -63,6 +62,7 @@ SDL_Texture* textPage = nullptr;  // the fatal page, made when first needed
 bool opened = false;
 bool openFailed = false;  // the last Open found no window to be had
 bool fullscreen = false;
+bool inputSetUp = false;           // the cursor hidden and text input started, after the first frame
 int windowedW = 0, windowedH = 0;  // the window's size before it went full screen
 
 // What the window shows now, to tell a real change from a redraw of the same thing
@@ -77,10 +77,16 @@ struct Seen {
 };
 Seen shown;
 bool shownValid = false;
-bool pending = false;           // something is to be shown that is not on the window yet
-bool forceRedraw = false;       // the window lost its picture (exposed, resized)
-std::uint64_t nextFrameAt = 0;  // the next frame of the cadence
-std::uint64_t lastFrameAt = 0;  // when the last frame was presented
+bool pending = false;            // something is to be shown that is not on the window yet
+bool forceRedraw = false;        // the window lost its picture (exposed, resized)
+std::uint64_t nextFrameAt = 0;   // the next frame of the cadence
+std::uint64_t lastFrameAt = 0;   // when the last frame was presented
+std::uint64_t pendingSince = 0;  // when the change still to be shown was first seen
+Seen looked;                     // the display at the last look
+bool lookedValid = false;
+bool unlooked = false;        // something changed since the last look
+bool lastDrew = false;        // the last look found the display changed
+std::int64_t lastLookUs = 0;  // when it was
 
 // A warp produces a motion event at the warped spot; it is not a move by the user.
 bool warpPending = false;
@@ -124,20 +130,22 @@ void CaptureSeen(Seen& s) {
   s.text = TextPage();
 }
 
-bool SameAsShown() {
-  if (!shownValid) return false;
+// True when the display, the DAC and the pointer are as `s` holds them.
+bool SameAs(const Seen& s) {
   Mode mode = CurrentMode();
-  if (mode != shown.mode) return false;
-  if (mode != Mode::Graphics320) return TextPage() == shown.text;
-  if (PointerVisible() != shown.pointer) return false;
-  if (shown.pointer) {
+  if (mode != s.mode) return false;
+  if (mode != Mode::Graphics320) return TextPage() == s.text;
+  if (PointerVisible() != s.pointer) return false;
+  if (s.pointer) {
     int x = 0, y = 0;
     PointerScreenPosition(x, y);
-    if (x != shown.pointerX || y != shown.pointerY) return false;
+    if (x != s.pointerX || y != s.pointerY) return false;
   }
-  if (Dac() != shown.dac) return false;
-  return std::memcmp(Display().data(), shown.pixels.data(), shown.pixels.size()) == 0;
+  if (Dac() != s.dac) return false;
+  return std::memcmp(Display().data(), s.pixels.data(), s.pixels.size()) == 0;
 }
+
+bool SameAsShown() { return shownValid && SameAs(shown); }
 
 void FillPicture(std::uint32_t* out, int pitchPixels) {
   std::array<std::uint32_t, 256> lut;
@@ -245,6 +253,13 @@ void Present() {
   if (SDL_RenderClear(renderer) != 0) Report("SDL_RenderClear");
   if (SDL_RenderCopy(renderer, texture, nullptr, &dst) != 0) Report("SDL_RenderCopy");
   SDL_RenderPresent(renderer);
+  if (!inputSetUp) {
+    // After the first picture, which they would hold back: the system cursor hidden
+    // and text input on (no key can be meant for a screen not yet shown).
+    inputSetUp = true;
+    if (SDL_ShowCursor(SDL_DISABLE) < 0) Report("SDL_ShowCursor");
+    SDL_StartTextInput();
+  }
 
   CaptureSeen(shown);
   shownValid = true;
@@ -252,16 +267,31 @@ void Present() {
   forceRedraw = false;
 }
 
-// When the next frame may be presented; `settled`: the program has stopped drawing.
-std::uint64_t FrameDueAt(bool settled) {
-  return settled ? std::min(nextFrameAt, lastFrameAt + kMinGapMs) : nextFrameAt;
+// What the program is doing when a frame may be presented.
+enum class Doing {
+  Drawing,  // it drew since its previous read of the input or the clock
+  Settled,  // it read them again without drawing: what it drew is complete
+  Pausing,  // a counted pause of an animation
+};
+
+// When the next frame may be presented.
+std::uint64_t FrameDueAt(Doing doing) {
+  switch (doing) {
+    case Doing::Drawing:
+      return std::max(nextFrameAt, pendingSince + kFrameMs);
+    case Doing::Settled:
+      return lastFrameAt + kMinGapMs;
+    case Doing::Pausing:
+    default:
+      return nextFrameAt;
+  }
 }
 
 // Presents when something is waiting to be shown and its frame has come.
-void PresentIfDue(bool settled) {
+void PresentIfDue(Doing doing) {
   if (!pending && !forceRedraw) return;
   std::uint64_t now = SDL_GetTicks64();
-  if (now < FrameDueAt(settled)) return;
+  if (now < FrameDueAt(doing)) return;
   if (!forceRedraw && SameAsShown()) {  // drawn back as it was before its frame came
     pending = false;
     return;
@@ -271,20 +301,38 @@ void PresentIfDue(bool settled) {
   lastFrameAt = now;
 }
 
-// Notes whether the display now differs from the window. True when the program drew
-// since the last look and the picture differs from the window's (compared once until
-// it is shown: a program that draws one pixel at a time is not slowed down by it).
-bool NoteChanges() {
-  if (!TakeChanged()) return false;
-  if (pending) return true;
-  if (SameAsShown()) return false;
-  pending = true;
-  return true;
-}
-
 std::int64_t MonotonicUs() {
   using namespace std::chrono;
   return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Looks at the display: true when it differs from the last look. A difference from the
+// window is then a change to be shown.
+bool Look() {
+  unlooked = false;
+  lastLookUs = MonotonicUs();
+  const bool differs = !lookedValid || !SameAs(looked);
+  if (differs) {
+    CaptureSeen(looked);
+    lookedValid = true;
+    if (!pending && !SameAsShown()) {
+      pending = true;
+      pendingSince = SDL_GetTicks64();
+    }
+  }
+  lastDrew = differs;
+  return differs;
+}
+
+// True when the program drew since its previous read of the input or the clock. The
+// display is looked at no more often than every kLookGapUs (`now`: at once); in between
+// a program that changes something is taken to go on doing what it did at the last look
+// (drawing, or hiding and showing the pointer without changing the picture).
+bool NoteDrawing(bool now) {
+  if (TakeChanged()) unlooked = true;
+  if (!unlooked) return false;
+  if (now || MonotonicUs() - lastLookUs >= kLookGapUs) return Look();
+  return lastDrew;
 }
 
 void MapToDriver(int windowX, int windowY, int& driverX, int& driverY) {
@@ -311,7 +359,7 @@ void ToggleFullscreen() {
   forceRedraw = true;
 }
 
-void Scan(int code) { PushKey(std::string(1, '\0') + char(code)); }
+void Scan(int code) { PushKey(ScanKey(code)); }
 
 void KeyDown(const SDL_KeyboardEvent& k) {
   const SDL_Keycode sym = k.keysym.sym;
@@ -324,92 +372,92 @@ void KeyDown(const SDL_KeyboardEvent& k) {
   switch (sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      PushKey("\r");
+      PushKey(kKeyEnter);
       return;
     case SDLK_ESCAPE:
-      PushKey("\x1b");
+      PushKey(kKeyEsc);
       return;
     case SDLK_BACKSPACE:
-      PushKey("\b");
+      PushKey(kKeyBackspace);
       return;
     case SDLK_TAB:
-      PushKey("\t");
+      PushKey(kKeyTab);
       return;
     case SDLK_UP:
-      Scan(72);
+      Scan(kScanUp);
       return;
     case SDLK_LEFT:
-      Scan(75);
+      Scan(kScanLeft);
       return;
     case SDLK_RIGHT:
-      Scan(77);
+      Scan(kScanRight);
       return;
     case SDLK_DOWN:
-      Scan(80);
+      Scan(kScanDown);
       return;
     case SDLK_HOME:
-      Scan(71);
+      Scan(kScanHome);
       return;
     case SDLK_END:
-      Scan(79);
+      Scan(kScanEnd);
       return;
     case SDLK_PAGEUP:
-      Scan(73);
+      Scan(kScanPageUp);
       return;
     case SDLK_PAGEDOWN:
-      Scan(81);
+      Scan(kScanPageDown);
       return;
     case SDLK_INSERT:
-      Scan(82);
+      Scan(kScanInsert);
       return;
     case SDLK_DELETE:
-      Scan(83);
+      Scan(kScanDelete);
       return;
     case SDLK_F11:
-      Scan(133);
+      Scan(kScanF11);
       return;
     case SDLK_F12:
-      Scan(134);
+      Scan(kScanF12);
       return;
     default:
       break;
   }
   if (sym >= SDLK_F1 && sym <= SDLK_F10) {
-    Scan(59 + int(sym - SDLK_F1));
+    Scan(kScanF1 + int(sym - SDLK_F1));
     return;
   }
   // The keypad without Num Lock is the cursor block, as on the old keyboard.
   if (!numLock) {
     switch (sym) {
       case SDLK_KP_8:
-        Scan(72);
+        Scan(kScanUp);
         return;
       case SDLK_KP_4:
-        Scan(75);
+        Scan(kScanLeft);
         return;
       case SDLK_KP_6:
-        Scan(77);
+        Scan(kScanRight);
         return;
       case SDLK_KP_2:
-        Scan(80);
+        Scan(kScanDown);
         return;
       case SDLK_KP_7:
-        Scan(71);
+        Scan(kScanHome);
         return;
       case SDLK_KP_1:
-        Scan(79);
+        Scan(kScanEnd);
         return;
       case SDLK_KP_9:
-        Scan(73);
+        Scan(kScanPageUp);
         return;
       case SDLK_KP_3:
-        Scan(81);
+        Scan(kScanPageDown);
         return;
       case SDLK_KP_0:
-        Scan(82);
+        Scan(kScanInsert);
         return;
       case SDLK_KP_PERIOD:
-        Scan(83);
+        Scan(kScanDelete);
         return;
       default:
         break;
@@ -564,8 +612,7 @@ bool Open() {
     SDL_Quit();
     return false;
   }
-  if (SDL_ShowCursor(SDL_DISABLE) < 0) Report("SDL_ShowCursor");
-  SDL_StartTextInput();
+  inputSetUp = false;
   opened = true;
   openFailed = false;
   fullscreen = false;
@@ -577,47 +624,52 @@ bool Open() {
   buttonBits = 0;
   quietPolls = 0;
   keysSeen = 0;
+  lookedValid = unlooked = lastDrew = false;
   // The first frame is the program's first picture, shown at its first poll or pause.
   return true;
 }
 
 void Poll() {
   if (!opened) return;
-  const bool drew = NoteChanges();  // the program drew since the previous read
+  const bool drew = NoteDrawing(false);
   bool active = drew;
   if (KeysWaiting() < keysSeen) active = true;  // the program took a key
   if (active) quietPolls = 0;
-  PresentIfDue(!drew);
-  if (quietPolls >= kQuietPolls) {
+  PresentIfDue(drew ? Doing::Drawing : Doing::Settled);
+  bool events = false;
+  if (quietPolls >= kQuietPolls && !(unlooked && Look())) {
     // The program is waiting: sleep until an event comes (one already queued ends the
     // wait at once), the clock's next tick, or the frame of a change still to be shown,
     // whichever is first.
     int timeout = MsToNextTick();
     if (pending || forceRedraw) {
-      const std::uint64_t now = SDL_GetTicks64(), due = FrameDueAt(true);
+      const std::uint64_t now = SDL_GetTicks64(), due = FrameDueAt(Doing::Settled);
       timeout = now >= due ? 0 : int(std::min<std::uint64_t>(std::uint64_t(timeout), due - now));
     }
     SDL_Event e;
     if (timeout > 0 && SDL_WaitEventTimeout(&e, timeout)) {
       Handle(e);
       DrainEvents();
-      quietPolls = 0;
-    } else if (DrainEvents()) {
-      quietPolls = 0;
+      events = true;
+    } else {
+      events = DrainEvents();
     }
     lastPumpUs = MonotonicUs();
+    if (events) quietPolls = 0;
+  } else if (quietPolls >= kQuietPolls) {
+    quietPolls = 0;  // it drew after all
   } else {
     const std::int64_t now = MonotonicUs();
     if (!active || now - lastPumpUs >= kPumpGapUs) {
       lastPumpUs = now;
-      if (DrainEvents()) active = true;
+      events = DrainEvents();
     }
-    quietPolls = active ? 0 : quietPolls + 1;
+    quietPolls = active || events ? 0 : quietPolls + 1;
   }
   keysSeen = KeysWaiting();
   // What the events changed (the pointer) is shown as soon as the program has stopped drawing.
-  NoteChanges();
-  PresentIfDue(!drew);
+  if (events) NoteDrawing(true);
+  PresentIfDue(drew ? Doing::Drawing : Doing::Settled);
 }
 
 std::int64_t NowMs() {
@@ -643,8 +695,8 @@ std::int64_t NowMs() {
 
 void Pause(int milliseconds) {
   if (opened) {
-    NoteChanges();
-    PresentIfDue(false);
+    NoteDrawing(true);
+    PresentIfDue(Doing::Pausing);
   }
   if (milliseconds > 0) SDL_Delay(Uint32(milliseconds));
 }
@@ -670,8 +722,8 @@ void ShowFatalPage() {
   SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
   forceRedraw = true;
   for (;;) {
-    NoteChanges();
-    PresentIfDue(false);
+    NoteDrawing(true);
+    PresentIfDue(Doing::Pausing);
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, 100)) continue;
     switch (e.type) {

@@ -124,15 +124,11 @@ class Generator {
     now_ += 60;
   }
   static std::string KeyText(const std::string& name) {
-    static const std::map<std::string, std::string> named = {{"Esc", "\x1b"},
-                                                             {"Enter", "\r"},
-                                                             {"Tab", "\t"},
-                                                             {"Backspace", "\b"},
-                                                             {"Up", std::string("\0H", 2)},
-                                                             {"Down", std::string("\0P", 2)},
-                                                             {"Left", std::string("\0K", 2)},
-                                                             {"Right", std::string("\0M", 2)},
-                                                             {"F1", std::string("\0;", 2)}};
+    using namespace tilka::screen;
+    static const std::map<std::string, std::string> named = {
+        {"Esc", kKeyEsc},        {"Enter", kKeyEnter}, {"Tab", kKeyTab},   {"Backspace", kKeyBackspace},
+        {"Up", kKeyUp},          {"Down", kKeyDown},   {"Left", kKeyLeft}, {"Right", kKeyRight},
+        {"F1", ScanKey(kScanF1)}};
     const auto it = named.find(name);
     return it != named.end() ? it->second : name;
   }

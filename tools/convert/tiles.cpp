@@ -50,7 +50,7 @@ TileImage ReadOneTile(const std::string& name, const std::string& bytes) {
     case formats::TileForm::Sheet:
       break;
   }
-  return {};
+  Refuse(name, "a binary sheet read as one tile");
 }
 
 TileSet SheetImages(const std::string& name, const std::string& bytes, Result& result) {
@@ -191,7 +191,7 @@ const char* ImageKindOf(std::string_view bytes) {
   if (bytes.starts_with("\xFF\xD8\xFF")) return "a JPEG image";
   if (bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a")) return "a GIF image";
   if (bytes.starts_with("BM") && bytes.size() >= 26) return "a BMP image";
-  if (bytes.starts_with("RIFF") && bytes.substr(8, 4) == "WEBP") return "a WebP image";
+  if (bytes.starts_with("RIFF") && bytes.size() >= 12 && bytes.substr(8, 4) == "WEBP") return "a WebP image";
   return nullptr;
 }
 
@@ -376,7 +376,12 @@ TileSet ReadTiles(const std::string& name, const std::string& bytes, Kind from, 
   if (from == Kind::Sheet || formats::DetectTileForm(bytes) == formats::TileForm::Sheet)
     return SheetImages(name, bytes, result);
   // The text forms, perhaps saved by an editor that begins them with a byte-order mark.
-  if (bytes.starts_with("\xEF\xBB\xBF")) return TileSet{.images = {ReadOneTile(name, bytes.substr(3))}};
+  if (bytes.starts_with("\xEF\xBB\xBF")) {
+    const std::string text = bytes.substr(3);
+    const auto form = formats::DetectTileForm(text);
+    if (form == formats::TileForm::PixelText || form == formats::TileForm::NumberDump)
+      return TileSet{.images = {ReadOneTile(name, text)}};
+  }
   return TileSet{.images = {ReadOneTile(name, bytes)}};
 }
 
