@@ -10,7 +10,8 @@ the same home), "@upload NAME" uploads a test file (the replay finds it in its h
 the start), "@download NAME" downloads a file of the home, which must equal the replay's,
 "@storage-full" makes the browser's storage refuse every file from then on, as a full one
 does (the page alone), "@link NAME TARGET"
-puts a symbolic link into the replay's home (the replay alone).
+puts a symbolic link into the replay's home (the replay alone), "@ended" waits for the
+page's line that the suite has ended.
 The replay runs first; then the page gets the same lines as the user's events on the
 canvas, and at each "dump" its canvas must come to equal the replay's dump, pixel for
 pixel, within a limit (fades run in real time in the page). Only the suite's pointer,
@@ -119,7 +120,7 @@ def check_script(chromium, server, replay_bin, suite, script_path, work, files):
             shutil.copy(files[words[1]], os.path.join(home, words[1]))
         elif words[0] == "@link":
             os.symlink(words[2], os.path.join(home, words[1]))
-        elif words[0] in ("@download", "@storage-full"):
+        elif words[0] in ("@download", "@storage-full", "@ended"):
             pass
         elif words[0] == "dump":
             parts[-1].append("dump %s\n" % os.path.join(out, words[1]))
@@ -176,6 +177,10 @@ def check_script(chromium, server, replay_bin, suite, script_path, work, files):
                 print("%s: uploaded %s" % (name, words[1]))
             elif op == "@link":
                 pass
+            elif op == "@ended":
+                browser.wait_for("!document.getElementById('ended').hidden", SETTLE_LIMIT,
+                                 "the page's line after the end")
+                print("%s: the page says the suite has ended" % name)
             elif op == "@storage-full":
                 # From now on the browser's storage refuses every file as a full one does.
                 browser.evaluate("IDBFS.storeRemoteEntry = (store, path, entry, done) =>"
