@@ -449,7 +449,8 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 // The opening zoom of the welcome box: the top-left corner of each of its five panels,
-// in picture pixels; each corner is the panel's light edge until a larger one covers it.
+// in picture pixels; each corner is the panel's light edge until a larger panel or the
+// box itself covers it.
 constexpr std::pair<int, int> kZoomCorners[] = {{139, 90}, {133, 87}, {124, 82}, {106, 72}, {53, 43}};
 
 // Where each program's window was at its first start.
@@ -512,7 +513,7 @@ void StartOne(const std::string& line, bool zoom) {
           return done;
         },
         3000);
-    for (std::size_t i = 0; i + 1 < std::size(kZoomCorners); ++i) {
+    for (std::size_t i = 0; i < std::size(kZoomCorners); ++i) {
       std::optional<double> shown;
       if (on[i] && off[i]) shown = *off[i] - *on[i];
       Note("  " + tag + ": zoom panel " + std::to_string(i + 1) + " shown", shown);
