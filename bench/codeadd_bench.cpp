@@ -9,8 +9,8 @@
 #include "codeadd/recolour.h"
 #include "codeadd/source.h"
 #include "codeadd/templates.h"
+#include "formats/fileread.h"
 #include "formats/safewrite.h"
-#include "formats/textnumbers.h"
 
 namespace {
 

@@ -98,6 +98,7 @@ class SuiteHome {
     files::LoadPalette("tilka.pal");
     files::LoadResources();
     shell::ChosenFile = "bench.til";
+    draw::TileFileName = "bench.til";  // the mask is named after it
   }
   ~SuiteHome() {
     std::error_code ec;

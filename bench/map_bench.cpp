@@ -9,9 +9,9 @@
 #include <string>
 
 #include "files/tilesize.h"
+#include "formats/fileread.h"
 #include "formats/mapfile.h"
 #include "formats/safewrite.h"
-#include "formats/textnumbers.h"
 #include "formats/tilefile.h"
 #include "map/mapdata.h"
 #include "map/mapview.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "bench/tile_inputs.h"
+#include "formats/fileread.h"
 #include "formats/safewrite.h"
-#include "formats/textnumbers.h"
 #include "formats/tilefile.h"
 
 namespace {

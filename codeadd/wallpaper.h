@@ -10,7 +10,7 @@ struct MarkPlace {
   std::int16_t x, y;
 };
 // Where the "*" of this run's last chosen colour was drawn; unset until the first choice
-// of the run. Changed only by ChooseWallpaper.
+// of the run. Set by ChooseWallpaper, unset by ResetWallMark.
 extern std::optional<MarkPlace> WallMark;
 
 // Unsets WallMark: a new run of the program has no last choice yet.

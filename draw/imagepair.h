@@ -7,8 +7,8 @@
 
 namespace tilka::draw {
 
-// Width and height of the image held in SpareBlock; 0 until one is stored. Set only by
-// SwapImage, and kept for the whole run.
+// Width and height of the image held in SpareBlock; 0 until one is stored. Set by
+// SwapImage and put back to 0 by ResetProgramValues; kept for the whole run.
 extern std::int16_t SpareW;
 extern std::int16_t SpareH;
 

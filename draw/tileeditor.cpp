@@ -2,9 +2,6 @@
 // leaving it.
 #include "draw/tileeditor.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "browser/browser.h"
 #include "draw/changedir.h"
 #include "draw/clipboard.h"
@@ -23,9 +20,9 @@
 #include "draw/sizes.h"
 #include "draw/viewmenu.h"
 #include "files/palette.h"
+#include "files/resources.h"
 #include "shell/entry.h"
 #include "shell/fade.h"
-#include "shell/homedir.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/panels.h"
@@ -247,16 +244,6 @@ void Enter() {
   screen::MouseShow();
 }
 
-void Leave() {
-  std::error_code ec;
-  std::filesystem::current_path(shell::HomeDir, ec);
-  shell::MenuState = 0;
-  // The suite's palette is one of its own files: without it the program cannot go on.
-  shell::LastError = "LostFile";
-  files::LoadPalette("tilka.pal");
-  shell::Fade("Out", 5);
-}
-
 }  // namespace
 
 void TileEditor() {
@@ -264,7 +251,7 @@ void TileEditor() {
   std::string key;
   while (!CommandCycle(key)) {
   }
-  Leave();
+  files::LeaveEditor(files::Reload::Palette);
 }
 
 }  // namespace tilka::draw

@@ -48,15 +48,10 @@ bool PictureLoadDisplay(const std::string& fileName) {
 }
 
 bool PictureSave(const std::string& fileName, const screen::WordArray& source, std::size_t n) {
-  n = std::min<std::size_t>(n, 0xFFFF);
-  std::vector<char> bytes(formats::kPictureHeader + n, 0);
-  bytes[0] = static_cast<char>(formats::kPictureMark);
-  // Segment and offset: no reader uses them.
-  bytes[5] = static_cast<char>(n & 0xFF);
-  bytes[6] = static_cast<char>(n >> 8);
-  for (std::size_t i = 0; i < n; ++i)
-    bytes[formats::kPictureHeader + i] = static_cast<char>(screen::ArrayByte(source, i));
-  if (!SaveFile(fileName, Saved::Picture, std::string_view(bytes.data(), bytes.size()))) {
+  n = std::min(n, formats::kPictureMaxData);
+  std::string data(n, '\0');
+  for (std::size_t i = 0; i < n; ++i) data[i] = static_cast<char>(screen::ArrayByte(source, i));
+  if (!SaveFile(fileName, Saved::Picture, formats::PictureFileBytes(data))) {
     shell::ShowError();
     return false;
   }

@@ -5,8 +5,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "files/fontfile.h"
+#include "files/palette.h"
 #include "files/picture.h"
+#include "shell/fade.h"
 #include "shell/homedir.h"
+#include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/panels.h"
 
@@ -60,6 +64,22 @@ void LoadResources() {
   shell::DrawBackdrop(1);
   screen::MouseReset();
   screen::MouseShow();
+}
+
+void LeaveEditor(Reload reload) {
+  std::error_code ec;
+  std::filesystem::current_path(shell::HomeDir, ec);
+  if (reload != Reload::None) {
+    // The suite's palette is one of its own files: without it the program cannot go on.
+    shell::MenuState = 0;
+    shell::LastError = "LostFile";
+    LoadPalette("tilka.pal");
+  }
+  if (reload == Reload::PaletteAndFont) {
+    shell::MenuState = 0;
+    LoadUiFont("tilka.qbf");
+  }
+  shell::Fade("Out", 5);
 }
 
 void ResetResources() {

@@ -25,6 +25,12 @@ extern std::array<std::int16_t, 5> WallShades;
 // derives WallShades and draws the main desktop; resets and shows the mouse.
 void LoadResources();
 
+// The steps an editor leaves by: back to the start-up directory, then with
+// Reload::Palette the suite's palette read again (MenuState 0 first; its loss is fatal),
+// with Reload::PaletteAndFont the interface font too, and the screen faded out.
+enum class Reload { None, Palette, PaletteAndFont };
+void LeaveEditor(Reload reload);
+
 // PaletteBar, IconSheet and WallShades as at program start: all zero.
 void ResetResources();
 

@@ -1,17 +1,15 @@
 // fonteditor.cpp -- the font editor's start, its File menu, keys and step buttons.
 #include "font/fonteditor.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "files/fontfile.h"
+#include "files/resources.h"
 #include "font/fontfiles.h"
 #include "font/fontpreview.h"
 #include "font/glyphgrid.h"
 #include "shell/fade.h"
 #include "shell/help.h"
-#include "shell/homedir.h"
 #include "shell/menus.h"
 #include "shell/panels.h"
 #include "shell/screen/screen.h"
@@ -64,12 +62,9 @@ Next RunItem(Item item) {
     case Item::Preview:
       FontPreview();
       return Next::Top;
-    case Item::Exit: {
-      std::error_code ec;
-      std::filesystem::current_path(shell::HomeDir, ec);
-      shell::Fade("Out", 5);
+    case Item::Exit:
+      files::LeaveEditor(files::Reload::None);
       return Next::Leave;
-    }
   }
   return Next::Poll;
 }

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
 #include <new>
+#include <sstream>
 
 namespace tilka::formats {
 
@@ -103,6 +105,15 @@ FileRead ReadFileAtMost(const std::string& fileName, std::size_t limit) {
   FileRead r = ReadFilePrefix(fileName, limit);
   if (r.more) r = FileRead{.error = ReadError::TooLarge, .bytes = {}, .more = true};
   return r;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& fileName) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return text.str();
 }
 
 }  // namespace tilka::formats

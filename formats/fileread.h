@@ -55,4 +55,8 @@ FileRead ReadFilePrefix(const std::string& fileName, std::size_t limit);
 // longer one.
 FileRead ReadFileAtMost(const std::string& fileName, std::size_t limit);
 
+// Reads a whole file, without a bound (for the programs beside the suite); nothing when
+// it cannot be opened.
+std::optional<std::string> ReadWholeFile(const std::string& fileName);
+
 }  // namespace tilka::formats

@@ -20,11 +20,12 @@ std::optional<std::string_view> PictureData(std::string_view bytes, std::size_t 
   return bytes.substr(kPictureHeader, wanted);
 }
 
-std::string PictureFileBytes(std::string_view data) {
+std::string PictureFileBytes(std::string_view data, std::uint16_t segment) {
   const std::size_t n = std::min(data.size(), kPictureMaxData);
   std::string bytes(kPictureHeader, '\0');
   bytes[0] = static_cast<char>(kPictureMark);
-  // Segment and offset: no reader uses them.
+  bytes[1] = static_cast<char>(segment & 0xFF);
+  bytes[2] = static_cast<char>(segment >> 8);
   bytes[5] = static_cast<char>(n & 0xFF);
   bytes[6] = static_cast<char>(n >> 8);
   bytes.append(data.substr(0, n));

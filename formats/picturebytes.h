@@ -24,8 +24,8 @@ std::optional<std::size_t> PictureLength(std::string_view bytes);
 // end before those data bytes.
 std::optional<std::string_view> PictureData(std::string_view bytes, std::size_t targetBytes);
 
-// A whole picture-save file holding `data` (at most kPictureMaxData bytes are kept);
-// segment and offset are 0.
-std::string PictureFileBytes(std::string_view data);
+// A whole picture-save file holding `data` (at most kPictureMaxData bytes are kept):
+// the one writer of the header. The offset is 0; no reader uses it or the segment.
+std::string PictureFileBytes(std::string_view data, std::uint16_t segment = 0);
 
 }  // namespace tilka::formats

@@ -4,9 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <string>
 
 namespace tilka::formats {
 
@@ -70,15 +68,6 @@ std::optional<double> NumberReader::Next() {
   const std::size_t from = at_;
   while (at_ < text_.size() && !IsSeparator(text_[at_])) ++at_;
   return FieldNumber(text_.substr(from, at_ - from));
-}
-
-std::optional<std::string> ReadWholeFile(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
 }
 
 }  // namespace tilka::formats

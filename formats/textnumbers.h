@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace tilka::formats {
@@ -32,8 +31,5 @@ class NumberReader {
   std::string_view text_;
   std::size_t at_ = 0;
 };
-
-// Reads a whole file; nothing when it cannot be opened.
-std::optional<std::string> ReadWholeFile(const std::string& fileName);
 
 }  // namespace tilka::formats

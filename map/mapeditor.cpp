@@ -10,6 +10,7 @@
 #include "browser/browser.h"
 #include "files/fontfile.h"
 #include "files/palette.h"
+#include "files/resources.h"
 #include "formats/mapfile.h"
 #include "map/mapdata.h"
 #include "map/mapedit.h"
@@ -34,18 +35,6 @@ namespace {
 
 // What the loop does after a step.
 enum class Next { Poll, Top, Leave, LeaveAtOnce };
-
-void ExitSteps() {
-  std::error_code ec;
-  std::filesystem::current_path(shell::HomeDir, ec);
-  // The suite's palette is one of its own files: without it the program cannot go on.
-  shell::MenuState = 0;
-  shell::LastError = "LostFile";
-  files::LoadPalette("tilka.pal");
-  shell::MenuState = 0;
-  files::LoadUiFont("tilka.qbf");
-  shell::Fade("Out", 5);
-}
 
 // The loop start: the cursor and the view brought onto the map, the view drawn, the
 // marks, the mouse reset.
@@ -192,7 +181,7 @@ void MapEditor() {
       next = HandleKey(k);
       if (k == "M") shell::RecoverPointer();
     }
-    if (next == Next::Leave) ExitSteps();
+    if (next == Next::Leave) files::LeaveEditor(files::Reload::PaletteAndFont);
     if (next == Next::LeaveAtOnce) {
       // At once, but in the start-up directory, where the main screen reads the suite's
       // own files when it is rebuilt.

@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/suite.h"
 #include "draw/tilefiles.h"
 #include "files/fontfile.h"
 #include "files/palette.h"
@@ -25,6 +26,7 @@
 #include "formats/pngbytes.h"
 #include "formats/settingsfile.h"
 #include "formats/tilefile.h"
+#include "map/mapdata.h"
 #include "map/tileset.h"
 #include "shell/menus.h"
 #include "shell/screen/screen.h"
@@ -952,6 +954,9 @@ TEST_F(ConvertTest, TilesetsTheMapEditorCannotTakeAreRefusedWithTheirSizes) {
       {set(1, "s", 8, 8, "small.png") + set(2, "w", 16, 16, "wide.png"),
        "tilesets of different tile sizes (\"s\" 8x8, \"w\" 16x16)"},
       {set(1, "r", 16, 8, "wide.png"), "tiles of 16x8; the map editor's tiles are square"},
+      {" <tileset firstgid=\"1\" name=\"m\" tilewidth=\"8\" tileheight=\"8\" spacing=\"-1\"><image "
+       "source=\"small.png\"/></tileset>\n",
+       "tileset \"m\" has a margin or spacing that is not a number of pixels"},
   };
   for (const auto& c : cases) {
     WriteFile("m.tmx", Tmx(1, 1, c.sets + layer));
@@ -1137,6 +1142,7 @@ TEST_F(ConvertTest, MessagesSayWhatIsWrongAndWithWhichFile) {
   WriteFile("photo.jpg", "\xFF\xD8\xFF\xE0\0\x10JFIF" + std::string(40, '\0'));
   WriteFile("anim.gif", "GIF89a" + std::string(40, '\0'));
   WriteFile("pic", "BM" + std::string(60, '\0'));
+  WriteFile("riff", "RIFF");  // shorter than the header of a WebP image
   std::string crc = IndexedPng(Pattern(4, 4));
   crc[30] = char(crc[30] ^ 1);  // inside IHDR
   WriteFile("crc.png", crc);
@@ -1158,6 +1164,8 @@ TEST_F(ConvertTest, MessagesSayWhatIsWrongAndWithWhichFile) {
        "tilka-convert: photo.jpg: not a PNG image (it is a JPEG image); save it as PNG first\n"},
       {{"anim.gif", "p.til"}, "anim.gif: not a PNG image (it is a GIF image)"},
       {{"pic", "p.til"}, "pic: not a PNG image (it is a BMP image)"},
+      {{"riff", "p.til"}, "tilka-convert: riff: "},
+      {{"riff", "p.til", "--from", "png"}, "tilka-convert: riff: not a PNG image\n"},
       {{"crc.png", "p.til"}, "tilka-convert: crc.png: damaged PNG image (IHDR: CRC error)\n"},
       {{"huge.png", "f.qbf"},
        "huge.png: PNG image too large: 1100x1000 is more than the 1048576 pixels taken\n"},
@@ -1177,6 +1185,50 @@ TEST_F(ConvertTest, MessagesSayWhatIsWrongAndWithWhichFile) {
   // "--" ends the options: a file whose name begins with "-".
   WriteFile("-a.til", formats::FormatTileFile(Pattern(8, 8)));
   EXPECT_EQ(Run({"--", "-a.til", "-a.png"}), 0) << err_.str();
+}
+
+// The whole road: a Tiled map with its tileset converted into a home, and Map Maker
+// opening it there with the settings written, showing every cell's tile (tile 0 as its
+// blank, the trans colour as colour 0) in the suite's colours.
+TEST(ConvertToMapMaker, MapMakerOpensAConvertedTiledMapWithItsTiles) {
+  screen::replay::TempHome home(TILKA_SUITE_DIR);
+  const fs::path dir = home.dir();
+  WriteBytes(dir / "set.png", TilesetPng(3, 16, 40));
+  WriteBytes(
+      dir / "world.tmx",
+      "<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" width=\"4\" height=\"1\" tilewidth=\"16\" "
+      "tileheight=\"16\"><tileset firstgid=\"1\" name=\"s\" tilewidth=\"16\" tileheight=\"16\"><image "
+      "source=\"set.png\" trans=\"ff00ff\"/></tileset><layer name=\"L\" width=\"4\" height=\"1\"><data "
+      "encoding=\"base64\" compression=\"zlib\">" +
+          Base64(Zlib(GidBytes({3, 0, 1, 2}), false)) + "</data></layer></map>\n");
+  std::ostringstream out, err;
+  ASSERT_EQ(
+      convert::RunConvert(
+          std::vector<std::string>{(dir / "world.tmx").string(), (dir / "maps/world.map").string(), "--tiles",
+                                   (dir / "maps").string(), "--settings", (dir / "MapMaker.inf").string()},
+          out, err),
+      0)
+      << err.str();
+  EXPECT_NE(err.str().find("MapMaker.inf: replaced by the settings for maps (tiles of 16x16)"),
+            std::string::npos)
+      << err.str();
+  // Into Map Maker, the settings auto-loaded, the map chosen in the browser (the tile
+  // directory's only map).
+  const std::string script =
+      "key Enter\nwait 300\nclick 10 5\nclick 10 35\nwait 800\nkey Enter\nwait 500\n"
+      "key L\nwait 300\n" +
+      ChooseInBrowser(0) + "dump loaded\n";
+  const ReplayResult r = screen::replay::RunReplay(script, dir, app::RunSuite, {.writeFiles = false});
+  ASSERT_EQ(r.status, 0) << r.message;
+  ASSERT_EQ(map::TileCount, 3);
+  EXPECT_EQ(map::CurrentMap().cells, (std::vector<std::int16_t>{3, 0, 1, 2}));
+  const Frame f = Pixels(r, "loaded");
+  const auto cell = [&](int c, int x, int y) { return At(f, 15 + 16 * c + x, 15 + y); };
+  EXPECT_EQ(SuiteEight(cell(0, 5, 9)), SuiteEight(42));
+  EXPECT_EQ(cell(1, 5, 9), formats::kMapBlankColour);
+  EXPECT_EQ(SuiteEight(cell(2, 5, 9)), SuiteEight(40));
+  EXPECT_EQ(SuiteEight(cell(3, 5, 9)), SuiteEight(41));
+  EXPECT_EQ(cell(2, 1, 1), 0);  // the trans colour
 }
 
 // --- the program itself ------------------------------------------------------------------

@@ -14,9 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace tilka::screen {
-extern const std::array<std::uint8_t, 96 * 8> kBuiltinCharset;
-}
+#include "shell/screen/charset.h"
 
 namespace {
 

@@ -9,12 +9,9 @@
 #include <random>
 
 #include "shell/screen/backend.h"
+#include "shell/screen/charset.h"
 
 namespace tilka::screen {
-
-// The built-in character set, generated from the suite's glyph sources: codes 32..127,
-// eight row bytes each, bit 0 the leftmost column.
-extern const std::array<std::uint8_t, 96 * 8> kBuiltinCharset;
 
 std::int16_t MouseX = 0;
 std::int16_t MouseY = 0;

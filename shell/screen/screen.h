@@ -76,8 +76,8 @@ void SetDacColour(int index, int red, int green, int blue);
 Rgb GetDacColour(int index);
 const std::array<Rgb, 256>& Dac();
 
-// Mouse state, changed only by MouseStatus: screen x 0..319, y 0..199, button bits
-// (1 left, 2 right).
+// Mouse state, read by MouseStatus: screen x 0..319, y 0..199, button bits (1 left,
+// 2 right). The tile editor also sets MouseButtons to 0 once it has acted on a press.
 extern std::int16_t MouseX;
 extern std::int16_t MouseY;
 extern std::int16_t MouseButtons;

@@ -14,12 +14,8 @@
 #include <vector>
 
 #include "shell/screen/backend.h"
+#include "shell/screen/charset.h"
 #include "shell/screen/screen.h"
-
-namespace tilka::screen {
-// The built-in character set: codes 32..127, eight row bytes each, bit 0 leftmost.
-extern const std::array<std::uint8_t, 96 * 8> kBuiltinCharset;
-}  // namespace tilka::screen
 
 namespace tilka::screen::backend {
 

@@ -14,13 +14,9 @@
 #include <vector>
 
 #include "shell/screen/backend.h"
+#include "shell/screen/charset.h"
 #include "shell/screen/screen.h"
 #include "shell/screen/web.h"
-
-namespace tilka::screen {
-// The built-in character set: codes 32..127, eight row bytes each, bit 0 leftmost.
-extern const std::array<std::uint8_t, 96 * 8> kBuiltinCharset;
-}  // namespace tilka::screen
 
 // --- the page's side: a few lines on the canvas, the rest in page.js ------------------
 
@@ -34,8 +30,9 @@ EM_JS(double, tilka_now_ms, (), {
   return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1000 + d.getMilliseconds();
 });
 
-// Waits until an event comes in or `ms` have passed; gives the browser its turn.
-EM_ASYNC_JS(void, tilka_wait, (int ms), { await Module.tilkaWait(ms); });
+// Waits until an event comes in or `ms` have passed; gives the browser its turn. `idle`
+// when the suite has nothing to do but wait for input.
+EM_ASYNC_JS(void, tilka_wait, (int ms, int idle), { await Module.tilkaWait(ms, idle); });
 
 // Ends a wait at once (an event came in).
 EM_JS(void, tilka_wake, (), { Module.tilkaWake(); });
@@ -81,6 +78,10 @@ constexpr double kYieldMs = 30;
 // The program sees time through the clock's ticks of 1/18.2065 s; a quiet poll waits
 // for an event or, at the latest, just past the next tick.
 constexpr double kTickMs = 1000.0 / 18.2065;
+// A suite that has not read the clock for this many polls waits on input alone, and an
+// event ends the wait; only a longer limit remains, so an idle page seldom wakes.
+constexpr int kPollsWithoutClock = 40;
+constexpr int kInputOnlyWaitMs = 1000;
 
 // The pointer: an arrow 8 x 11, hot spot at its tip. '#' outline, 'o' fill.
 constexpr std::array<const char*, 11> kArrow = {
@@ -101,6 +102,7 @@ bool waitedQuietly = false;  // the previous poll waited in the quiet branch
 // True from a poll until the clock is read: a poll that is not followed by a clock read
 // was a read of the mouse or the keyboard.
 bool pollUnclaimed = false;
+int pollsSinceClock = 0;
 
 // The pointer in driver units, kept with fractions for relative motion.
 double pointerX = 320, pointerY = 100;
@@ -111,9 +113,9 @@ bool onFatalPage = false;
 
 double Now() { return emscripten_get_now(); }
 
-void Yield(int ms) {
+void Yield(int ms, bool idle = false) {
   lastYieldAt = Now();
-  tilka_wait(ms);
+  tilka_wait(ms, idle ? 1 : 0);
   lastYieldAt = Now();
 }
 
@@ -385,15 +387,17 @@ void Poll() {
   const bool came = eventCame;
   eventCame = false;
   // The previous poll read input and waited with nothing to do: the suite waits for input.
-  if (pollUnclaimed && waitedQuietly && KeysWaiting() == 0) tilka_waited_for_input();
+  const bool pollUnclaimedBefore = pollUnclaimed && KeysWaiting() == 0;
+  if (pollUnclaimedBefore && waitedQuietly) tilka_waited_for_input();
   pollUnclaimed = true;
   waitedQuietly = false;
+  if (pollsSinceClock < kPollsWithoutClock) ++pollsSinceClock;
   if (!changed && !came && quietPoll) {
     // Nothing changed and nothing came at the previous poll either: wait for an event,
     // the clock's next tick, or the frame of a change still to be shown.
-    int timeout = MsToNextTick();
+    int timeout = pollsSinceClock >= kPollsWithoutClock ? kInputOnlyWaitMs : MsToNextTick();
     if (pending) timeout = std::min(timeout, std::max(0, int(std::ceil(nextFrameAt - Now()))));
-    Yield(timeout);
+    Yield(timeout, pollUnclaimedBefore);
     quietPoll = !eventCame;
     waitedQuietly = quietPoll;
   } else {
@@ -405,6 +409,7 @@ void Poll() {
 
 std::int64_t NowMs() {
   pollUnclaimed = false;
+  pollsSinceClock = 0;
   return std::int64_t(tilka_now_ms()) % 86'400'000;
 }
 

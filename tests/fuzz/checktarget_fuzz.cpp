@@ -2,6 +2,7 @@
 // binary source and the text each kind appends after the old bytes. Replaying the corpus
 // also checks each input as a target file, as the code generator does.
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -14,11 +15,16 @@ namespace {
 
 using namespace tilka;
 
-void BytesIn(std::string_view old) {
+constexpr const char* kKinds[] = {"Sprite", "Font", "Map", "Pal", "Fade"};
+
+// Fuzzing appends one kind an input, chosen by its length, so that each input costs one
+// template; a corpus replay appends every kind.
+void BytesIn(std::string_view old, bool everyKind) {
   const bool binary = !old.empty() && std::uint8_t(old[0]) == codeadd::kBinaryMark;
   fuzz::Check(codeadd::IsBinarySource(old) == binary, "only a first byte of 252 is the binary form");
-  for (const char* kind : {"Sprite", "Font", "Map", "Pal", "Fade"}) {
-    const codeadd::CodeTemplate* code = codeadd::TemplateFor(kind);
+  for (std::size_t k = 0; k < std::size(kKinds); ++k) {
+    if (!everyKind && k != old.size() % std::size(kKinds)) continue;
+    const codeadd::CodeTemplate* code = codeadd::TemplateFor(kKinds[k]);
     const auto whole = codeadd::SourceWithCode(old, *code);
     fuzz::Check(whole.has_value() != binary, "binary sources get no code");
     if (!whole) continue;
@@ -40,7 +46,7 @@ void ThroughTheCheck(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  BytesIn(std::string_view(reinterpret_cast<const char*>(data), size));
+  BytesIn(std::string_view(reinterpret_cast<const char*>(data), size), fuzz::ThroughFiles());
   if (fuzz::ThroughFiles()) ThroughTheCheck(data, size);
   return 0;
 }

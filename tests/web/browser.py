@@ -68,7 +68,7 @@ class Browser:
         args = [chromium, "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--user-data-dir=" + self.profile,
                 "--remote-debugging-pipe", "--window-size=%d,%d" % (width, height),
-                "--disable-background-timer-throttling", "--disable-renderer-backgrounding", "about:blank"]
+                "about:blank"]
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")
 
@@ -245,11 +245,14 @@ class Input:
     def waits(self):
         return self.b.evaluate("Module.tilkaInputWaits")
 
+    def idle(self):
+        return self.b.evaluate("Module.tilkaInputWaits > %d && Module.tilkaIdle" % self.mark)
+
     def settle(self, limit=20):
-        """Waits, as the replay does before each line, until the suite has read every key and
-        waited for input since the previous line."""
+        """Waits, as the replay does before each line, until the suite has read every key,
+        has waited for input since the previous line and waits for it now."""
         deadline = time.monotonic() + limit
-        while self.waits() <= self.mark:
+        while not self.idle():
             if time.monotonic() > deadline:
                 raise Failure("the suite did not wait for input within %s s" % limit)
             time.sleep(0.01)

@@ -7,7 +7,10 @@ shows what the headless replay of the same input shows.
 Each SCRIPT is a replay script (mouse, key, wait and dump lines) with a few lines for the
 page alone: "@reload" reloads the page (the replay goes on in a new run of the suite in
 the same home), "@upload NAME" uploads a test file (the replay finds it in its home from
-the start), "@download NAME" downloads a file of the home, which must equal the replay's.
+the start), "@download NAME" downloads a file of the home, which must equal the replay's,
+"@storage-full" makes the browser's storage refuse every file from then on, as a full one
+does (the page alone), "@link NAME TARGET"
+puts a symbolic link into the replay's home (the replay alone).
 The replay runs first; then the page gets the same lines as the user's events on the
 canvas, and at each "dump" its canvas must come to equal the replay's dump, pixel for
 pixel, within a limit (fades run in real time in the page). Only the suite's pointer,
@@ -114,7 +117,9 @@ def check_script(chromium, server, replay_bin, suite, script_path, work, files):
             parts.append([])
         elif words[0] == "@upload":
             shutil.copy(files[words[1]], os.path.join(home, words[1]))
-        elif words[0] == "@download":
+        elif words[0] == "@link":
+            os.symlink(words[2], os.path.join(home, words[1]))
+        elif words[0] in ("@download", "@storage-full"):
             pass
         elif words[0] == "dump":
             parts[-1].append("dump %s\n" % os.path.join(out, words[1]))
@@ -169,6 +174,12 @@ def check_script(chromium, server, replay_bin, suite, script_path, work, files):
                 browser.wait_for("document.getElementById('status').textContent.startsWith('Uploaded %s')"
                                  % words[1], what="the upload of " + words[1])
                 print("%s: uploaded %s" % (name, words[1]))
+            elif op == "@link":
+                pass
+            elif op == "@storage-full":
+                # From now on the browser's storage refuses every file as a full one does.
+                browser.evaluate("IDBFS.storeRemoteEntry = (store, path, entry, done) =>"
+                                 " done(new DOMException('The quota has been exceeded.', 'QuotaExceededError'))")
             elif op == "@download":
                 browser.evaluate("(() => { const list = document.getElementById('files');"
                                  " list.dispatchEvent(new Event('focus')); list.value = %r;"

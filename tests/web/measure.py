@@ -28,7 +28,7 @@ TO_EDITOR = {
     "main screen": [],
     "tile editor": ["click 10 5", "click 10 15", "wait 1000"],
     "font editor": ["click 10 5", "click 10 25", "wait 1000"],
-    "map editor": ["click 10 5", "click 10 35", "wait 1000"],
+    "map editor": ["click 10 5", "click 10 35", "wait 1000", "key Enter", "wait 1500"],
 }
 
 
@@ -88,6 +88,7 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--idle", type=float, default=20)
     parser.add_argument("--shot")
+    parser.add_argument("--places", help="a folder for a screenshot of each place measured")
     a = parser.parse_args()
     a.site, a.replay, a.suite = (os.path.abspath(p) for p in (a.site, a.replay, a.suite))
     chromium = find_chromium()
@@ -114,39 +115,43 @@ def main():
                 what, median([r[0] for r in runs]), median([r[1] for r in runs]), len(runs),
                 ", ".join("%.0f" % r[0] for r in runs)))
 
+        # The browser alone on an empty page, to compare with.
         b = Browser(chromium)
         try:
-            b.navigate(url)
-            b.ready()
-            user = Input(b)
-            for line in ["key Enter", "wait 1500"]:
-                user.line(line.split(), "")
-            if a.shot:
-                user.line("click 10 5".split(), "")
-                user.line("wait 600".split(), "")
-                user.line("move 200 120".split(), "")
-                user.line("wait 300".split(), "")
-                shot = b.call("Page.captureScreenshot", format="png")
-                with open(a.shot, "wb") as f:
-                    f.write(base64.b64decode(shot["data"]))
-                user.key("Esc")
-                time.sleep(0.5)
-                user.line("click 300 150".split(), "")
-                user.line("wait 800".split(), "")
-            for place, lines in TO_EDITOR.items():
-                for line in lines:
+            b.navigate("about:blank")
+            time.sleep(10)
+            start_cpu, start = tree_cpu_seconds(b.proc.pid), time.monotonic()
+            time.sleep(a.idle)
+            cpu = tree_cpu_seconds(b.proc.pid) - start_cpu
+            print("an empty page (the browser alone): %.2f%% of one core" % (100 * cpu / (time.monotonic() - start)))
+        finally:
+            b.close()
+        # Each place in a page of its own, measured once the page's start-up work is over.
+        for place, lines in TO_EDITOR.items():
+            b = Browser(chromium)
+            try:
+                b.navigate(url)
+                b.ready()
+                user = Input(b)
+                for line in ["key Enter", "wait 1500"] + lines:
                     user.line(line.split(), "")
-                time.sleep(2)
+                time.sleep(10)
+                if a.places:
+                    with open(os.path.join(a.places, place.replace(" ", "-") + ".png"), "wb") as f:
+                        f.write(base64.b64decode(b.call("Page.captureScreenshot", format="png")["data"]))
                 start_cpu, start = tree_cpu_seconds(b.proc.pid), time.monotonic()
                 time.sleep(a.idle)
                 cpu = tree_cpu_seconds(b.proc.pid) - start_cpu
                 print("idle on the %s: %.2f%% of one core (%.2f s of processor time in %.0f s)" % (
                     place, 100 * cpu / (time.monotonic() - start), cpu, time.monotonic() - start))
-                if lines:
-                    user.key("Esc")
-                    time.sleep(1.5)
-        finally:
-            b.close()
+                if a.shot and not lines:
+                    for line in ["click 10 5", "wait 600", "move 40 25", "wait 300"]:
+                        user.line(line.split(), "")
+                    shot = b.call("Page.captureScreenshot", format="png")
+                    with open(a.shot, "wb") as f:
+                        f.write(base64.b64decode(shot["data"]))
+            finally:
+                b.close()
 
         sizes = {}
         for name in ("tilka.wasm", "tilka.js", "tilka.data", "index.html"):

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <ostream>
 
+#include "formats/fileread.h"
 #include "formats/picturebytes.h"
 #include "formats/safewrite.h"
-#include "formats/textnumbers.h"
 #include "tools/convert/fonts.h"
 #include "tools/convert/maps.h"
 #include "tools/convert/palettes.h"
@@ -45,12 +45,14 @@ ZUZED pixel text, binary sheets):
 Palettes (.pal: any of the suite's three forms; written in the text form it saves):
   .pal <-> .gpl (GIMP), JASC (--to jasc / read by its header), .hex, .png (a swatch of
   16x16 colours), and the suite's forms (--to pal, pal-words, pal-picture); 6-bit values
-  are shown as v x 255 / 63 rounded, and taken back to the nearest 6-bit value
+  are shown as v x 255 / 63 rounded and taken back as (v x 63 + 127) / 255; a number
+  out of range in a text palette is refused with its line
 Maps:
   .map  -> .tmx --settings FILE   one CSV-encoded layer and one tileset; the tileset
-                       image OUT-tiles.png holds the tiles of the settings' tile directory
-                       in the map editor's order (tile numbers kept; 0 is no tile)
-                       (tile 0 is the map editor's blank tile, drawn in the tileset)
+                       image OUT-tiles.png holds tile 0 (the map editor's blank tile) and
+                       the tiles of the settings' tile directory in the map editor's
+                       order, so every cell is drawn as the map editor draws it (the
+                       numbers one higher, as the map's property tilka-tile-offset says)
   .map  -> .csv        the rows of tile numbers, top row first
   .tmx, .tmx.gz, .csv -> .map   the map file the suite saves; a TMX layer in CSV, base64,
                        base64 with zlib, gzip or zstd; Tiled's tile numbers kept (flipped
@@ -189,7 +191,7 @@ Kind InputKind(const std::string& name, std::string_view bytes) {
   if (text.starts_with("\x89PNG\r\n\x1A\n")) return Kind::Png;
   // Other pictures, refused as not PNG rather than read as tile numbers.
   if (bytes.starts_with("\xFF\xD8\xFF") || bytes.starts_with("GIF8") || bytes.starts_with("BM") ||
-      (bytes.starts_with("RIFF") && bytes.substr(8, 4) == "WEBP"))
+      (bytes.starts_with("RIFF") && bytes.size() >= 12 && bytes.substr(8, 4) == "WEBP"))
     return Kind::Png;
   if (text.starts_with("GIMP Palette")) return Kind::Gpl;
   if (text.starts_with("JASC-PAL")) return Kind::Jasc;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/fontbytes.h"
 #include "tools/convert/convert.h"
 
 namespace tilka::convert {
@@ -12,8 +13,8 @@ namespace tilka::convert {
 // The font's bytes: rows of codes 32..122 and rows 0..3 of 123, bit 0 the leftmost column.
 constexpr int kFontFirst = 32;
 constexpr int kFontLast = 123;
-constexpr std::size_t kFontBytes = 732;
-using FontBytes = std::array<std::uint8_t, kFontBytes>;
+using formats::kFontBytes;
+using FontBytes = formats::FontData;
 
 // Reads a font of kind Font (its first 732 bytes), Bdf or Png (a sheet of 16x6 glyphs of
 // 8x8, ink on a background of the corners' colour); characters outside 32..123 are left

@@ -8,9 +8,9 @@
 #include <charconv>
 #include <filesystem>
 
+#include "formats/fileread.h"
 #include "formats/listing.h"
 #include "formats/settingsfile.h"
-#include "formats/textnumbers.h"
 #include "tools/convert/packed.h"
 #include "tools/convert/tiles.h"
 
@@ -135,6 +135,8 @@ constexpr std::uint32_t kFlipBits = 0xF0000000u;
 // The property by which a TMX file this program writes says its tile numbers are the
 // map's plus one (tile 0, the blank tile, is drawn from the tileset).
 constexpr const char* kOffsetProperty = "tilka-tile-offset";
+// The largest tileset image taken, in pixels (4096 x 4096).
+constexpr std::size_t kMaxTilesetPixels = std::size_t(1) << 24;
 // The most a .tmx.gz file may unpack to.
 constexpr std::size_t kMaxTmxBytes = std::size_t(1) << 28;
 
@@ -491,7 +493,7 @@ std::optional<formats::Rgb8> TransColour(const std::string& name, const std::str
 formats::TileImage ImageOf(const std::string& file, const std::optional<formats::Rgb8>& trans,
                            const formats::PaletteColours& palette, const Options& options, Result& result) {
   const std::string bytes = ReadInput(file);
-  const formats::PngPicture png = DecodeOrRefuse(file, bytes, std::size_t(1) << 26);
+  const formats::PngPicture png = DecodeOrRefuse(file, bytes, kMaxTilesetPixels);
   const Matching matching{.exact = options.exact, .keepIndexes = options.keepIndexes, .trans = trans};
   return PngIndexes(file, png, palette, matching, result);
 }
@@ -523,15 +525,15 @@ GidTiles TilesetTiles(const std::string& name, TmxFile& tmx, const Options& opti
     }
     sizes.push_back("\"" + t.name + "\" " + Size(int(t.tileWidth), int(t.tileHeight)));
   }
-  for (const TmxTileset& t : tmx.tilesets) {
-    if (t.tileWidth != tmx.tilesets.front().tileWidth || t.tileHeight != tmx.tilesets.front().tileHeight)
-      Refuse(
-          name, "tilesets of different tile sizes (" + [&] {
-            std::string list;
-            for (const auto& s : sizes) list += (list.empty() ? "" : ", ") + s;
-            return list;
-          }() + "); the map editor takes tiles of one size");
+  std::string list;
+  bool mixed = false;
+  for (std::size_t i = 0; i < tmx.tilesets.size(); ++i) {
+    list += (i == 0 ? "" : ", ") + sizes[i];
+    mixed = mixed || tmx.tilesets[i].tileWidth != tmx.tilesets.front().tileWidth ||
+            tmx.tilesets[i].tileHeight != tmx.tilesets.front().tileHeight;
   }
+  if (mixed)
+    Refuse(name, "tilesets of different tile sizes (" + list + "); the map editor takes tiles of one size");
   if (tmx.tilesets.empty()) Refuse(name, "holds no tileset, so it has no tiles for --tiles");
   const TmxTileset& first = tmx.tilesets.front();
   if (first.tileWidth != first.tileHeight)
@@ -551,6 +553,8 @@ GidTiles TilesetTiles(const std::string& name, TmxFile& tmx, const Options& opti
   for (const TmxTileset& t : tmx.tilesets) {
     const fs::path base(t.baseDir);
     const auto trans = TransColour(name, t.trans);
+    if (t.margin < 0 || t.spacing < 0)
+      Refuse(name, "tileset \"" + t.name + "\" has a margin or spacing that is not a number of pixels");
     if (!t.image.empty()) {
       const std::string file = Path(base, t.image);
       const formats::TileImage whole = ImageOf(file, trans, palette, options, result);

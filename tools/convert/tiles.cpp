@@ -50,7 +50,7 @@ TileImage ReadOneTile(const std::string& name, const std::string& bytes) {
     case formats::TileForm::Sheet:
       break;
   }
-  return {};
+  Refuse(name, "a binary sheet read as one tile");
 }
 
 TileSet SheetImages(const std::string& name, const std::string& bytes, Result& result) {
@@ -376,7 +376,12 @@ TileSet ReadTiles(const std::string& name, const std::string& bytes, Kind from, 
   if (from == Kind::Sheet || formats::DetectTileForm(bytes) == formats::TileForm::Sheet)
     return SheetImages(name, bytes, result);
   // The text forms, perhaps saved by an editor that begins them with a byte-order mark.
-  if (bytes.starts_with("\xEF\xBB\xBF")) return TileSet{.images = {ReadOneTile(name, bytes.substr(3))}};
+  if (bytes.starts_with("\xEF\xBB\xBF")) {
+    const std::string text = bytes.substr(3);
+    const auto form = formats::DetectTileForm(text);
+    if (form == formats::TileForm::PixelText || form == formats::TileForm::NumberDump)
+      return TileSet{.images = {ReadOneTile(name, text)}};
+  }
   return TileSet{.images = {ReadOneTile(name, bytes)}};
 }
 

@@ -58,12 +58,16 @@
 
   // --- waits: a timer, ended early by an event ----------------------------------------
   let wake = null;
-  Module.tilkaWait = function (ms) {
+  // Module.tilkaIdle is true while the suite waits for input with nothing else to do.
+  Module.tilkaIdle = false;
+  Module.tilkaWait = function (ms, idle) {
+    Module.tilkaIdle = !!idle;
     return new Promise(function (resolve) {
       const timer = setTimeout(done, ms);
       function done() {
         clearTimeout(timer);
         wake = null;
+        Module.tilkaIdle = false;
         resolve();
       }
       wake = done;
