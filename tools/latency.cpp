@@ -1,7 +1,7 @@
 // latency.cpp -- times the window program from input to picture (a measuring tool, not a test).
 //
 //   tilka-latency FRAMEBUFFER open-editor
-//   tilka-latency FRAMEBUFFER editor N
+//   tilka-latency FRAMEBUFFER editor N [ROUNDS]
 //   tilka-latency FRAMEBUFFER startup N PROGRAM...
 //
 // FRAMEBUFFER is the XWD file that `Xvfb -fbdir` keeps of its screen; it is mapped and
@@ -14,7 +14,8 @@
 // over the window. Times N presses on the grid (each after a motion to the cell), N
 // keys, N releases (the press on the Image menu's label opens the drop-down when it is
 // released), then makes the tile 60 x 60 and times each effect and image operation N
-// times from the key or the press on the menu item to the changed grid.
+// times (ROUNDS times, N unless given) from the key or the press on the menu item to
+// the changed grid.
 //
 // "startup": runs each PROGRAM (a command line, split at blanks) N times in turn and
 // times from its start to the first picture in the middle of the screen (neither the
@@ -429,12 +430,12 @@ void OpenEditor() {
   Click(10, 15, 3500);  // the box, the fades and the editor
 }
 
-void Editor(int n) {
+void Editor(int n, int rounds) {
   win = WindowGeometry(5000);
   GridPresses(n);
   Keys(n);
   Releases(n);
-  Operations(n);
+  Operations(rounds);
   Report();
 }
 
@@ -448,7 +449,8 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 // The opening zoom of the welcome box: the top-left corner of each of its five panels,
-// in picture pixels; each corner is the panel's light edge until a larger one covers it.
+// in picture pixels; each corner is the panel's light edge until a larger panel or the
+// box itself covers it.
 constexpr std::pair<int, int> kZoomCorners[] = {{139, 90}, {133, 87}, {124, 82}, {106, 72}, {53, 43}};
 
 // Where each program's window was at its first start.
@@ -511,7 +513,7 @@ void StartOne(const std::string& line, bool zoom) {
           return done;
         },
         3000);
-    for (std::size_t i = 0; i + 1 < std::size(kZoomCorners); ++i) {
+    for (std::size_t i = 0; i < std::size(kZoomCorners); ++i) {
       std::optional<double> shown;
       if (on[i] && off[i]) shown = *off[i] - *on[i];
       Note("  " + tag + ": zoom panel " + std::to_string(i + 1) + " shown", shown);
@@ -539,7 +541,7 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
                  "usage: tilka-latency FRAMEBUFFER open-editor\n"
-                 "       tilka-latency FRAMEBUFFER editor N\n"
+                 "       tilka-latency FRAMEBUFFER editor N [ROUNDS]\n"
                  "       tilka-latency FRAMEBUFFER startup N PROGRAM...\n");
     return 2;
   }
@@ -551,7 +553,7 @@ int main(int argc, char** argv) {
   const std::string mode = argv[2];
   const int n = std::max(1, argc > 3 ? std::atoi(argv[3]) : 1);
   if (mode == "editor") {
-    Editor(n);
+    Editor(n, argc > 4 ? std::max(1, std::atoi(argv[4])) : n);
   } else if (mode == "open-editor") {
     OpenEditor();
   } else if (mode == "startup") {

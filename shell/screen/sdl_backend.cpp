@@ -43,6 +43,8 @@ constexpr double kTickMs = 1000.0 / 18.2065;
 // routine that reads the mouse again before it draws is not kept asleep, a polling
 // loop sleeps after a few microseconds.
 constexpr int kQuietPolls = 16;
+// The longest sleep of a program that waits for input without reading the clock.
+constexpr int kInputWaitMs = 250;
 // While the program draws, reading the clock or the input takes in events at most this
 // often (a clock read per pixel would otherwise ask the X server per pixel).
 constexpr std::int64_t kPumpGapUs = 500;
@@ -96,6 +98,7 @@ int buttonBits = 0;
 int quietPolls = 0;           // Polls in a row that saw nothing happen
 int keysSeen = 0;             // keys waiting at the end of the previous Poll
 std::int64_t lastPumpUs = 0;  // when events were last taken in
+bool clockRead = false;       // the program read the clock since the last sleep
 
 void Report(const char* what) { std::fprintf(stderr, "tilka: %s: %s\n", what, SDL_GetError()); }
 
@@ -542,9 +545,31 @@ bool DrainEvents() {
   return any;
 }
 
+// Milliseconds since local midnight.
+std::int64_t DayMs() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const std::time_t seconds = system_clock::to_time_t(now);
+  // The local time of day is worked out once a second; effects read the clock per pixel.
+  static std::time_t lastSecond = -1;
+  static std::int64_t lastSecondOfDay = 0;
+  if (seconds != lastSecond) {
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &seconds);
+#else
+    localtime_r(&seconds, &local);
+#endif
+    lastSecond = seconds;
+    lastSecondOfDay = std::int64_t(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec;
+  }
+  const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  return lastSecondOfDay * 1000 + (ms < 0 ? ms + 1000 : ms);
+}
+
 // Milliseconds until just past the clock's next tick.
 int MsToNextTick() {
-  const double now = double(NowMs());
+  const double now = double(DayMs());
   const double next = (std::floor(now / kTickMs) + 1.0) * kTickMs;
   return std::clamp(int(std::ceil(next - now)) + 1, 1, int(kTickMs) + 2);
 }
@@ -639,9 +664,11 @@ void Poll() {
   bool events = false;
   if (quietPolls >= kQuietPolls && !(unlooked && Look())) {
     // The program is waiting: sleep until an event comes (one already queued ends the
-    // wait at once), the clock's next tick, or the frame of a change still to be shown,
-    // whichever is first.
-    int timeout = MsToNextTick();
+    // wait at once), the frame of a change still to be shown, or, when it reads the
+    // clock, the clock's next tick, whichever is first (a loop that reads only the
+    // input has nothing else to wake for).
+    int timeout = clockRead ? MsToNextTick() : kInputWaitMs;
+    clockRead = false;
     if (pending || forceRedraw) {
       const std::uint64_t now = SDL_GetTicks64(), due = FrameDueAt(Doing::Settled);
       timeout = now >= due ? 0 : int(std::min<std::uint64_t>(std::uint64_t(timeout), due - now));
@@ -673,24 +700,8 @@ void Poll() {
 }
 
 std::int64_t NowMs() {
-  using namespace std::chrono;
-  const auto now = system_clock::now();
-  const std::time_t seconds = system_clock::to_time_t(now);
-  // The local time of day is worked out once a second; effects read the clock per pixel.
-  static std::time_t lastSecond = -1;
-  static std::int64_t lastSecondOfDay = 0;
-  if (seconds != lastSecond) {
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &seconds);
-#else
-    localtime_r(&seconds, &local);
-#endif
-    lastSecond = seconds;
-    lastSecondOfDay = std::int64_t(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec;
-  }
-  const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-  return lastSecondOfDay * 1000 + (ms < 0 ? ms + 1000 : ms);
+  clockRead = true;
+  return DayMs();
 }
 
 void Pause(int milliseconds) {
