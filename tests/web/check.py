@@ -11,7 +11,9 @@ the start), "@download NAME" downloads a file of the home, which must equal the 
 "@storage-full" makes the browser's storage refuse every file from then on, as a full one
 does (the page alone), "@link NAME TARGET"
 puts a symbolic link into the replay's home (the replay alone), "@ended" waits for the
-page's line that the suite has ended.
+page's line that the suite has ended, "@page LINE" and "@replay LINE" are lines for one
+side alone, and "@pointer-lock" runs the page with Pointer Lock (the others run without it,
+so that a move means the same pixel in both).
 The replay runs first; then the page gets the same lines as the user's events on the
 canvas, and at each "dump" its canvas must come to equal the replay's dump, pixel for
 pixel, within a limit (fades run in real time in the page). Only the suite's pointer,
@@ -110,17 +112,21 @@ def check_script(chromium, server, replay_bin, suite, script_path, work, files):
 
     # The replay: parts split at each reload, dumps written outside the home.
     parts = [[]]
+    lock = any(line.strip() == "@pointer-lock" for line in lines)
     for line in lines:
         words = line.split()
-        if not words or words[0].startswith("#"):
+        if not words or words[0].startswith("#") or words[0] == "@page":
             continue
+        if words[0] == "@replay":
+            line = line.split(" ", 1)[1]
+            words = words[1:]
         if words[0] == "@reload":
             parts.append([])
         elif words[0] == "@upload":
             shutil.copy(files[words[1]], os.path.join(home, words[1]))
         elif words[0] == "@link":
             os.symlink(words[2], os.path.join(home, words[1]))
-        elif words[0] in ("@download", "@storage-full", "@ended"):
+        elif words[0] in ("@download", "@storage-full", "@ended", "@pointer-lock"):
             pass
         elif words[0] == "dump":
             parts[-1].append("dump %s\n" % os.path.join(out, words[1]))
@@ -128,7 +134,7 @@ def check_script(chromium, server, replay_bin, suite, script_path, work, files):
             parts[-1].append(line + "\n")
     replay(replay_bin, home, out, parts)
 
-    url = server.url("?lock=off&home=" + urllib.parse.quote(home))
+    url = server.url(("?" if lock else "?lock=off&") + "home=" + urllib.parse.quote(home))
     browser = Browser(chromium)
     try:
         browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
@@ -139,10 +145,16 @@ def check_script(chromium, server, replay_bin, suite, script_path, work, files):
         user = Input(browser)
         for line in lines:
             words = line.split()
-            if not words or words[0].startswith("#"):
+            if not words or words[0].startswith("#") or words[0] in ("@replay", "@pointer-lock"):
                 continue
+            if words[0] == "@page":
+                line = line.split(" ", 1)[1]
+                words = words[1:]
             rest = line.split(" ", 1)[1] if " " in line else ""
             op = words[0]
+            if lock and op == "dump":
+                browser.wait_for("document.pointerLockElement === document.getElementById('screen')", SETTLE_LIMIT,
+                                 "the pointer to be locked to the canvas")
             if op == "dump":
                 with open(os.path.join(out, words[1]), "rb") as f:
                     want = expected_rgb(f.read())
