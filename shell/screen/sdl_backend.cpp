@@ -14,19 +14,12 @@
 #include <vector>
 
 #include "shell/screen/backend.h"
-#include "shell/screen/charset.h"
+#include "shell/screen/overlay.h"
 #include "shell/screen/screen.h"
 
 namespace tilka::screen::backend {
 
 namespace {
-
-// The fatal page: 80 x 25 cells of 8 x 16 pixels (each glyph row doubled), so it
-// fills the same 8:5 picture as the graphics screen.
-constexpr int kTextColumns = 80;
-constexpr int kTextRows = 25;
-constexpr int kTextWidth = kTextColumns * 8;
-constexpr int kTextHeight = kTextRows * 16;
 
 // A frame is presented when the program has stopped drawing (it reads the input or the
 // clock without having drawn since its previous read), but never sooner than kMinGapMs
@@ -50,12 +43,6 @@ constexpr int kInputWaitMs = 250;
 constexpr std::int64_t kPumpGapUs = 500;
 // ... and looks at the display (64,000 bytes compared) at most this often.
 constexpr std::int64_t kLookGapUs = 100;
-
-// The pointer: an arrow 8 x 11, hot spot at its tip. '#' outline, 'o' fill.
-constexpr std::array<const char*, 11> kArrow = {
-    "#.......", "##......", "#o#.....", "#oo#....", "#ooo#...", "#oooo#..",
-    "#ooooo#.", "#oooooo#", "#ooo####", "#o#.....", "##......",
-};
 
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
@@ -161,40 +148,9 @@ void FillPicture(std::uint32_t* out, int pitchPixels) {
     const std::uint8_t* src = pixels.data() + y * kWidth;
     for (int x = 0; x < kWidth; ++x) row[x] = lut[src[x]];
   }
-  if (!PointerVisible()) return;
-  int px = 0, py = 0;
-  PointerScreenPosition(px, py);
-  for (int j = 0; j < int(kArrow.size()); ++j)
-    for (int i = 0; i < 8; ++i) {
-      char c = kArrow[std::size_t(j)][i];
-      int x = px + i, y = py + j;
-      if (c == '.' || x < 0 || x >= kWidth || y < 0 || y >= kHeight) continue;
-      out[std::size_t(y) * std::size_t(pitchPixels) + std::size_t(x)] = c == '#' ? 0xFF000000u : 0xFFFFFFFFu;
-    }
-}
-
-// Breaks the page into lines of at most 80 characters, at blanks where it can.
-std::vector<std::string> WrapText(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    while (line.size() > std::size_t(kTextColumns)) {
-      std::size_t cut = line.rfind(' ', std::size_t(kTextColumns));
-      if (cut == std::string::npos || cut == 0) {
-        lines.push_back(line.substr(0, std::size_t(kTextColumns)));
-        line.erase(0, std::size_t(kTextColumns));
-      } else {
-        lines.push_back(line.substr(0, cut));
-        line.erase(0, cut + 1);
-      }
-    }
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
+  ForEachPointerPixel([&](int x, int y, bool outline) {
+    out[std::size_t(y) * std::size_t(pitchPixels) + std::size_t(x)] = outline ? 0xFF000000u : 0xFFFFFFFFu;
+  });
 }
 
 void FillTextPage(std::uint32_t* out, int pitchPixels) {
@@ -202,25 +158,8 @@ void FillTextPage(std::uint32_t* out, int pitchPixels) {
   for (int y = 0; y < kTextHeight; ++y)
     std::fill(out + std::size_t(y) * std::size_t(pitchPixels),
               out + std::size_t(y) * std::size_t(pitchPixels) + kTextWidth, paper);
-  std::vector<std::string> lines = WrapText(TextPage());
-  // Like a screen that scrolls: the last 25 lines stay in view.
-  std::size_t first = lines.size() > std::size_t(kTextRows) ? lines.size() - std::size_t(kTextRows) : 0;
-  for (std::size_t l = first; l < lines.size(); ++l) {
-    int row = int(l - first);
-    for (std::size_t c = 0; c < lines[l].size(); ++c) {
-      int code = static_cast<unsigned char>(lines[l][c]);
-      if (code < 32 || code > 127) continue;
-      for (int r = 0; r < 8; ++r) {
-        std::uint8_t bits = kBuiltinCharset[std::size_t(code - 32) * 8 + std::size_t(r)];
-        for (int b = 0; b < 8; ++b) {
-          if (!((bits >> b) & 1)) continue;
-          int x = int(c) * 8 + b, y = row * 16 + r * 2;
-          out[std::size_t(y) * std::size_t(pitchPixels) + std::size_t(x)] = ink;
-          out[std::size_t(y + 1) * std::size_t(pitchPixels) + std::size_t(x)] = ink;
-        }
-      }
-    }
-  }
+  ForEachTextPageInk(
+      [&](int x, int y) { out[std::size_t(y) * std::size_t(pitchPixels) + std::size_t(x)] = ink; });
 }
 
 void Present() {

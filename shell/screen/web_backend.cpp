@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "shell/screen/backend.h"
-#include "shell/screen/charset.h"
+#include "shell/screen/keys.h"
+#include "shell/screen/overlay.h"
 #include "shell/screen/screen.h"
 #include "shell/screen/web.h"
 
@@ -64,12 +65,6 @@ namespace backend {
 
 namespace {
 
-// The fatal page: 80 x 25 cells of 8 x 16 pixels (each glyph row doubled).
-constexpr int kTextColumns = 80;
-constexpr int kTextRows = 25;
-constexpr int kTextWidth = kTextColumns * 8;
-constexpr int kTextHeight = kTextRows * 16;
-
 // Frames are shown at most about 66 times a second, a change after a quiet spell at once.
 constexpr double kFrameMs = 15;
 // A busy suite (no quiet poll) still gives the browser a turn this often, so the page
@@ -82,12 +77,6 @@ constexpr double kTickMs = 1000.0 / 18.2065;
 // event ends the wait; only a longer limit remains, so an idle page seldom wakes.
 constexpr int kPollsWithoutClock = 40;
 constexpr int kInputOnlyWaitMs = 1000;
-
-// The pointer: an arrow 8 x 11, hot spot at its tip. '#' outline, 'o' fill.
-constexpr std::array<const char*, 11> kArrow = {
-    "#.......", "##......", "#o#.....", "#oo#....", "#ooo#...", "#oooo#..",
-    "#ooooo#.", "#oooooo#", "#ooo####", "#o#.....", "##......",
-};
 
 bool opened = false;
 std::vector<std::uint8_t> frame;  // what is composed for the canvas, RGBA
@@ -129,65 +118,20 @@ void ComposePicture() {
   const auto& pixels = Display();
   std::uint8_t* out = frame.data();
   for (int i = 0; i < kPixels; ++i, out += 4) std::memcpy(out, lut[pixels[std::size_t(i)]].data(), 4);
-  if (!PointerVisible()) return;
-  int px = 0, py = 0;
-  PointerScreenPosition(px, py);
-  for (int j = 0; j < int(kArrow.size()); ++j)
-    for (int i = 0; i < 8; ++i) {
-      const char c = kArrow[std::size_t(j)][i];
-      const int x = px + i, y = py + j;
-      if (c == '.' || x < 0 || x >= kWidth || y < 0 || y >= kHeight) continue;
-      const std::uint8_t v = c == '#' ? 0 : 255;
-      std::uint8_t* p = frame.data() + (std::size_t(y) * kWidth + std::size_t(x)) * 4;
-      p[0] = p[1] = p[2] = v;
-      p[3] = 255;
-    }
-}
-
-// Breaks the page into lines of at most 80 characters, at blanks where it can.
-std::vector<std::string> WrapText(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    while (line.size() > std::size_t(kTextColumns)) {
-      std::size_t cut = line.rfind(' ', std::size_t(kTextColumns));
-      if (cut == std::string::npos || cut == 0) cut = std::size_t(kTextColumns);
-      lines.push_back(line.substr(0, cut));
-      line.erase(0, line[cut] == ' ' ? cut + 1 : cut);
-    }
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
+  ForEachPointerPixel([&](int x, int y, bool outline) {
+    std::uint8_t* p = frame.data() + (std::size_t(y) * kWidth + std::size_t(x)) * 4;
+    p[0] = p[1] = p[2] = outline ? 0 : 255;
+    p[3] = 255;
+  });
 }
 
 void ComposeTextPage() {
   frame.assign(std::size_t(kTextWidth) * kTextHeight * 4, 0);
   for (std::size_t i = 3; i < frame.size(); i += 4) frame[i] = 255;
-  const std::vector<std::string> lines = WrapText(TextPage());
-  // Like a screen that scrolls: the last 25 lines stay in view.
-  const std::size_t first = lines.size() > std::size_t(kTextRows) ? lines.size() - std::size_t(kTextRows) : 0;
-  for (std::size_t l = first; l < lines.size(); ++l) {
-    const int row = int(l - first);
-    for (std::size_t c = 0; c < lines[l].size(); ++c) {
-      const int code = static_cast<unsigned char>(lines[l][c]);
-      if (code < 32 || code > 127) continue;
-      for (int r = 0; r < 8; ++r) {
-        const std::uint8_t bits = kBuiltinCharset[std::size_t(code - 32) * 8 + std::size_t(r)];
-        for (int b = 0; b < 8; ++b) {
-          if (!((bits >> b) & 1)) continue;
-          const int x = int(c) * 8 + b;
-          for (int y : {row * 16 + r * 2, row * 16 + r * 2 + 1}) {
-            std::uint8_t* p = frame.data() + (std::size_t(y) * kTextWidth + std::size_t(x)) * 4;
-            p[0] = p[1] = p[2] = 0xAA;
-          }
-        }
-      }
-    }
-  }
+  ForEachTextPageInk([&](int x, int y) {
+    std::uint8_t* p = frame.data() + (std::size_t(y) * kTextWidth + std::size_t(x)) * 4;
+    p[0] = p[1] = p[2] = 0xAA;
+  });
 }
 
 // Shows the display on the canvas when it differs from what is there and its frame has come.
@@ -299,7 +243,7 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
   return EM_FALSE;
 }
 
-void Scan(int code) { PushKey(std::string(1, '\0') + char(code)); }
+void Scan(int code) { PushKey(ScanKey(code)); }
 
 // The suite's key for a browser key name; false for a key the suite does not take.
 bool KeyFor(const char* key) {
@@ -309,13 +253,32 @@ bool KeyFor(const char* key) {
     int scan;
   };
   static constexpr Named kNamed[] = {
-      {"Enter", "\r", 0},  {"Escape", "\x1b", 0}, {"Backspace", "\b", 0}, {"Tab", "\t", 0},
-      {"ArrowUp", "", 72}, {"ArrowLeft", "", 75}, {"ArrowRight", "", 77}, {"ArrowDown", "", 80},
-      {"Home", "", 71},    {"End", "", 79},       {"PageUp", "", 73},     {"PageDown", "", 81},
-      {"Insert", "", 82},  {"Delete", "", 83},    {"F1", "", 59},         {"F2", "", 60},
-      {"F3", "", 61},      {"F4", "", 62},        {"F5", "", 63},         {"F6", "", 64},
-      {"F7", "", 65},      {"F8", "", 66},        {"F9", "", 67},         {"F10", "", 68},
-      {"F11", "", 133},    {"F12", "", 134},
+      {"Enter", "\r", 0},
+      {"Escape", "\x1b", 0},
+      {"Backspace", "\b", 0},
+      {"Tab", "\t", 0},
+      {"ArrowUp", "", kScanUp},
+      {"ArrowLeft", "", kScanLeft},
+      {"ArrowRight", "", kScanRight},
+      {"ArrowDown", "", kScanDown},
+      {"Home", "", kScanHome},
+      {"End", "", kScanEnd},
+      {"PageUp", "", kScanPageUp},
+      {"PageDown", "", kScanPageDown},
+      {"Insert", "", kScanInsert},
+      {"Delete", "", kScanDelete},
+      {"F1", "", kScanF1},
+      {"F2", "", kScanF1 + 1},
+      {"F3", "", kScanF1 + 2},
+      {"F4", "", kScanF1 + 3},
+      {"F5", "", kScanF1 + 4},
+      {"F6", "", kScanF1 + 5},
+      {"F7", "", kScanF1 + 6},
+      {"F8", "", kScanF1 + 7},
+      {"F9", "", kScanF9},
+      {"F10", "", kScanF1 + 9},
+      {"F11", "", kScanF11},
+      {"F12", "", kScanF12},
   };
   for (const Named& n : kNamed)
     if (std::strcmp(key, n.name) == 0) {

@@ -81,7 +81,7 @@ struct Step {
   std::int64_t atMs;
   int x = -1, y = -1;  // -1: the pointer stays
   int buttons = -1;    // -1: the buttons stay
-  std::string key;     // "" : no key
+  std::string key{};   // "" : no key
 };
 
 // A random run as steps on the suite's clock, and the same run as a replay script for
