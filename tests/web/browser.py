@@ -119,6 +119,22 @@ class Browser:
             if "method" in reply:
                 self.events.append(reply)
 
+    def wait_event(self, method, timeout=20):
+        """Reads messages until the event `method` comes; returns its parameters."""
+        for i, e in enumerate(self.events):
+            if e.get("method") == method:
+                del self.events[i]
+                return e.get("params", {})
+        deadline = time.monotonic() + timeout
+        while True:
+            reply = self._read_message(max(0.1, deadline - time.monotonic()))
+            if reply.get("method") == method:
+                return reply.get("params", {})
+            if "method" in reply:
+                self.events.append(reply)
+            if time.monotonic() > deadline:
+                raise Failure("no %s within %s s" % (method, timeout))
+
     def evaluate(self, expression, timeout=60):
         result = self.call("Runtime.evaluate", timeout=timeout, expression=expression, awaitPromise=True,
                            returnByValue=True)

@@ -12,7 +12,8 @@ the start), "@download NAME" downloads a file of the home, which must equal the 
 does (the page alone), "@link NAME TARGET"
 puts a symbolic link into the replay's home (the replay alone), "@ended" waits for the
 page's line that the suite has ended, "@page LINE" and "@replay LINE" are lines for one
-side alone, and "@pointer-lock" runs the page with Pointer Lock (the others run without it,
+side alone, and "@reset-home" presses Reset home and answers its question (the replay goes on in a new
+run in a home made afresh), "@pointer-lock" runs the page with Pointer Lock (the others run without it,
 so that a move means the same pixel in both).
 The replay runs first; then the page gets the same lines as the user's events on the
 canvas, and at each "dump" its canvas must come to equal the replay's dump, pixel for
@@ -89,14 +90,19 @@ def save_png(path, pixels):
                 chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
-def replay(replay_bin, home, out, parts):
+def replay(replay_bin, home, out, parts, suite):
     for n, part in enumerate(parts):
+        reset = ("reset",) in part
+        part = [line for line in part if line != ("reset",)]
         script = os.path.join(out, "part%d.txt" % n)
         with open(script, "w") as f:
             f.write("".join(part))
         run = subprocess.run([replay_bin, script], cwd=home, capture_output=True, text=True, timeout=300)
         if run.returncode != 0:
             raise Failure("the replay of %s ended with status %d: %s" % (script, run.returncode, run.stderr[-500:]))
+        if reset:
+            shutil.rmtree(home)
+            shutil.copytree(suite, home, ignore=shutil.ignore_patterns(".stamp"))
 
 
 def check_script(chromium, server, replay_bin, suite, script_path, work, files):
@@ -122,6 +128,9 @@ def check_script(chromium, server, replay_bin, suite, script_path, work, files):
             words = words[1:]
         if words[0] == "@reload":
             parts.append([])
+        elif words[0] == "@reset-home":
+            parts[-1].append(("reset",))
+            parts.append([])
         elif words[0] == "@upload":
             shutil.copy(files[words[1]], os.path.join(home, words[1]))
         elif words[0] == "@link":
@@ -132,7 +141,7 @@ def check_script(chromium, server, replay_bin, suite, script_path, work, files):
             parts[-1].append("dump %s\n" % os.path.join(out, words[1]))
         else:
             parts[-1].append(line + "\n")
-    replay(replay_bin, home, out, parts)
+    replay(replay_bin, home, out, parts, suite)
 
     url = server.url(("?" if lock else "?lock=off&") + "home=" + urllib.parse.quote(home))
     browser = Browser(chromium)
@@ -175,6 +184,15 @@ def check_script(chromium, server, replay_bin, suite, script_path, work, files):
                         raise Failure("%s: the canvas did not show the replay's %s within %d s: %s (pictures in %s)"
                                       % (name, words[1], SETTLE_LIMIT, said, out))
                     time.sleep(0.1)
+            elif op == "@reset-home":
+                browser.evaluate("window.tilkaBeforeReset = true;"
+                                 " setTimeout(() => document.getElementById('reset').click(), 0)")
+                browser.wait_event("Page.javascriptDialogOpening")
+                browser.call("Page.handleJavaScriptDialog", accept=True)
+                browser.wait_for("window.tilkaBeforeReset !== true", what="the page to load again")
+                browser.ready()
+                user = Input(browser)
+                print("%s: the home was reset" % name)
             elif op == "@reload":
                 browser.navigate(url)
                 browser.ready()
