@@ -106,6 +106,17 @@ std::string FileText(const std::filesystem::path& path) {
   return s.str();
 }
 
+std::set<std::string> Names(const std::filesystem::path& dir, const std::string& prefix) {
+  namespace fs = std::filesystem;
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = prefix + e.path().filename().string();
+    names.insert(name);
+    if (fs::is_directory(fs::symlink_status(e.path()))) names.merge(Names(e.path(), name + "/"));
+  }
+  return names;
+}
+
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }

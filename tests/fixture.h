@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,9 @@ class FileSizeLimit {
 std::string FileText(const std::filesystem::path& path);
 // Writes bytes as the whole of a file.
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
+// Every name under a directory, relative to it ("sub/file"); a link is listed by its own
+// name and not followed.
+std::set<std::string> Names(const std::filesystem::path& dir, const std::string& prefix = "");
 
 // The screen of a run's dump line: its 320 x 200 pixels, row by row.
 Frame Pixels(const ReplayResult& r, const std::string& name);

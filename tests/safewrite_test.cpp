@@ -65,17 +65,6 @@ TEST(WriteFileReplacing, RefusalsLeaveEverythingAsItWas) {
   EXPECT_EQ(std::distance(fs::directory_iterator(home.dir()), fs::directory_iterator()), 2);
 }
 
-// The files of a directory, links by their own names.
-std::set<std::string> Names(const fs::path& dir, const std::string& prefix = "") {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    const std::string name = prefix + e.path().filename().string();
-    names.insert(name);
-    if (fs::is_directory(fs::symlink_status(e.path()))) names.merge(Names(e.path(), name + "/"));
-  }
-  return names;
-}
-
 TEST(WriteFileReplacing, WritesThroughSymbolicLinks) {
   struct Case {
     const char* what;

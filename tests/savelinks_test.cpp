@@ -81,17 +81,6 @@ std::vector<SavePath> SavePaths() {
   };
 }
 
-// Every name under a directory, with links by their own names and the files they name.
-std::set<std::string> Names(const fs::path& dir, const std::string& prefix = "") {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    const std::string name = prefix + e.path().filename().string();
-    names.insert(name);
-    if (fs::is_directory(fs::symlink_status(e.path()))) names.merge(Names(e.path(), name + "/"));
-  }
-  return names;
-}
-
 // A fresh home for one save path; with `linked`, the file saved is a relative link,
 // read from its own directory, to a file of that name in "project/".
 struct Home {
