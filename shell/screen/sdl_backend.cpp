@@ -717,6 +717,17 @@ void ShowFatalPage() {
 
 void Close() {
   if (!opened) return;
+  // The program ends right after this. Under X11, SDL ends a wait by sending an event to
+  // the window over a second connection to the server; the one sent as the close message
+  // came may reach the server after the window is destroyed, and SDL_Quit then reads the
+  // error and Xlib ends the program with status 1. So there the window, its renderer and
+  // the connections are left to the system, which takes them away with the program.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0) {
+    opened = false;
+    shownValid = false;
+    return;
+  }
   if (picture) SDL_DestroyTexture(picture);
   if (textPage) SDL_DestroyTexture(textPage);
   picture = textPage = nullptr;
