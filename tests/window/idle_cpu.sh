@@ -15,29 +15,9 @@ TILKA=$(realpath "$1")
 SUITE=$(realpath "$2")
 SPAN=${3:-10}
 WHERE=${4:-main}
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/tilka-idle.XXXXXX")
-XVFB_PID="" TILKA_PID=""
-cleanup() {
-  [ -n "$TILKA_PID" ] && kill "$TILKA_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-mkdir -p "$WORK/home" "$WORK/xdg" "$WORK/fb" && cp -a "$SUITE/." "$WORK/home/" || exit 1
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -fbdir "$WORK/fb" -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-exec 3>&-
-for _ in $(seq 100); do
-  [ -s "$WORK/display" ] && break
-  sleep 0.1
-done
-[ -s "$WORK/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-DISPLAY=":$(tr -dc '0-9' <"$WORK/display")"
-export DISPLAY
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb idle
+mkdir -p "$WORK/home" && cp -a "$SUITE/." "$WORK/home/" || exit 1
 
 (cd "$WORK/home" && exec env HOME="$WORK/xdg" XDG_CACHE_HOME="$WORK/xdg" XDG_RUNTIME_DIR="$WORK/xdg" "$TILKA") \
   >"$WORK/tilka.log" 2>&1 &

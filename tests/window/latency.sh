@@ -23,28 +23,8 @@ for p in "$@"; do PROGRAMS+=("$(realpath "$p")"); done
 LATENCY="$BUILD/tilka-latency"
 [ -x "$LATENCY" ] && [ -x "$BUILD/tilka-firstframe" ] || { echo "build tilka-latency and tilka-firstframe first" >&2; exit 1; }
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/tilka-latency.XXXXXX")
-XVFB_PID="" TILKA_PID=""
-cleanup() {
-  [ -n "$TILKA_PID" ] && kill "$TILKA_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-mkdir -p "$WORK/xdg" "$WORK/fb" || exit 1
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -fbdir "$WORK/fb" -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-exec 3>&-
-for _ in $(seq 100); do
-  [ -s "$WORK/display" ] && break
-  sleep 0.1
-done
-[ -s "$WORK/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(tr -dc '0-9' <"$WORK/display")"
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb latency
 export HOME="$WORK/xdg" XDG_CACHE_HOME="$WORK/xdg" XDG_CONFIG_HOME="$WORK/xdg" XDG_RUNTIME_DIR="$WORK/xdg"
 FB="$WORK/fb/Xvfb_screen0"
 
