@@ -24,7 +24,7 @@ install_missing() {
 
 # Every C++ source must be as its .clang-format gives it; lists the files that differ.
 check_format() {
-  (cd "$src" && git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror)
+  (cd "$src" && git ls-files '*.cpp' '*.h' | xargs -r clang-format --dry-run -Werror)
 }
 
 build() {

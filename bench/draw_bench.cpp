@@ -118,11 +118,14 @@ void BM_Tile60(benchmark::State& state, void (*operation)(), const char* tool) {
   draw::ToolName = tool;
   draw::LeftColor = 100;
   draw::MeltLevel = 5;
+  shell::MenuState = 0;
   for (auto _ : state) {
     draw::PixelSize = 2;
     operation();
     draw::ToolName = tool;
   }
+  // An operation that took the error box would time the box, not the operation.
+  if (shell::MenuState == 1) state.SkipWithError("the operation showed the error box");
 }
 BENCHMARK_CAPTURE(BM_Tile60, FlipH, draw::FlipTileH, "Pen")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Tile60, FlipV, draw::FlipTileV, "Pen")->Unit(benchmark::kMicrosecond);

@@ -7,12 +7,16 @@
 
 namespace tilka::files {
 
+namespace {
+
 // The first 732 bytes of a regular file, all that a font file holds; nothing after them
 // is read.
 std::optional<formats::FontData> ReadFont(const std::string& fileName) {
   const formats::FileRead file = formats::ReadFilePrefix(fileName, formats::kFontBytes);
   return file.error == formats::ReadError::None ? formats::FontFromFile(file.bytes) : std::nullopt;
 }
+
+}  // namespace
 
 void LoadUiFont(const std::string& fileName) {
   const auto font = ReadFont(fileName);

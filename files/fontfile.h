@@ -7,11 +7,6 @@
 
 namespace tilka::files {
 
-// The interface font, read from "tilka.qbf".
-extern formats::FontData UiFont;
-// The font the font editor shows and changes.
-extern formats::FontData EditFont;
-
 // Reads the first 732 bytes of the file into shell::UiFont. A missing or short file goes
 // through ShowError with the code in force ("LostFile" at start-up: fatal).
 void LoadUiFont(const std::string& fileName);

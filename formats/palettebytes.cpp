@@ -15,7 +15,6 @@ constexpr std::size_t kWordFormBytes = 1536;
 constexpr std::size_t kPictureBuffer = 1026;
 
 std::uint8_t Clipped(double v) {
-  if (std::isnan(v)) return 0;
   return static_cast<std::uint8_t>(std::clamp(std::nearbyint(v), 0.0, 63.0));
 }
 

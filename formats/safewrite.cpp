@@ -48,8 +48,7 @@ struct Pending {
 // The replaced file's owner and group where the system allows it (root may give both, a
 // user a group of their own); a new file of the user's own otherwise.
 void KeepOwner(int fd, const struct stat& old) {
-  if (::fchown(fd, old.st_uid, old.st_gid) == 0) return;
-  if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) return;
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
 }
 
 // Writes a new file beside the file behind `fileName`, through `fill`, with the

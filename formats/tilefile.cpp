@@ -42,7 +42,7 @@ class IntReader {
       return std::nullopt;
     }
     const auto v = numbers_.Next();
-    if (!v || !std::isfinite(*v)) {
+    if (!v) {
       error_ = TileError::NotANumber;
       return std::nullopt;
     }

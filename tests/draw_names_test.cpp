@@ -28,12 +28,12 @@ const std::string kDismiss = "key x\nwait 300\n";
 class RenameCounter {
  public:
   explicit RenameCounter(const fs::path& dir) : fd_(::inotify_init1(IN_NONBLOCK)) {
-    if (fd_ >= 0) ::inotify_add_watch(fd_, dir.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    if (fd_ >= 0) ::inotify_add_watch(fd_, dir.c_str(), IN_MOVED_TO);
   }
   ~RenameCounter() {
     if (fd_ >= 0) ::close(fd_);
   }
-  // Files that arrived under `name` (renamed in, or written in place) since the start.
+  // Files renamed in under `name` since the start (every save of the suite is a rename).
   int Arrivals(const std::string& name) {
     alignas(inotify_event) char buffer[64 * 1024];
     for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
@@ -58,7 +58,7 @@ TEST_F(DrawNamesTest, TheMaskIsNamedAfterTheTileAloneAndWrittenOnceInTheCurrentD
   PutTile("hero.til", t);
   fs::create_directory(home_.dir() / "sub");
   // A directory beside the home, with a tile and an older mask of its own.
-  const fs::path other = "/tmp/tko" + std::to_string(::getpid());
+  const fs::path other = home_.dir().parent_path() / ("tko" + std::to_string(::getpid()));
   fs::create_directories(other);
   WriteBytes(other / "x.til", "tile");
   WriteBytes(other / "x.msk", "old");

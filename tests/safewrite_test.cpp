@@ -71,6 +71,7 @@ TEST(WriteFileReplacing, WritesThroughSymbolicLinks) {
     const char* name;                                        // the name written, a link
     const char* target;                                      // the file it leads to
     std::vector<std::pair<const char*, const char*>> links;  // link, what it holds
+    bool targetExists = true;                                // else the write makes it
   } cases[] = {
       {"a relative link", "game.bas", "project/game.bas", {{"game.bas", "project/game.bas"}}},
       {"a link in another directory, read from there",
@@ -82,7 +83,11 @@ TEST(WriteFileReplacing, WritesThroughSymbolicLinks) {
        "project/c.pal",
        {{"a.pal", "sub/b.pal"}, {"sub/b.pal", "../project/c.pal"}}},
       {"an absolute link", "abs.map", "project/abs.map", {{"abs.map", "*project/abs.map"}}},
-      {"a link to a file not yet made", "new.qbf", "project/new.qbf", {{"new.qbf", "project/new.qbf"}}},
+      {"a link to a file not yet made",
+       "new.qbf",
+       "project/new.qbf",
+       {{"new.qbf", "project/new.qbf"}},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -90,8 +95,7 @@ TEST(WriteFileReplacing, WritesThroughSymbolicLinks) {
     fs::create_directory(home.dir() / "project");
     fs::create_directory(home.dir() / "sub");
     const fs::path target = home.dir() / c.target;
-    const bool made = std::string(c.what).find("not yet") == std::string::npos;
-    if (made) {
+    if (c.targetExists) {
       WriteBytes(target, "old bytes, longer than the new");
       fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
     }
@@ -109,7 +113,7 @@ TEST(WriteFileReplacing, WritesThroughSymbolicLinks) {
       EXPECT_EQ(fs::read_symlink(home.dir() / link).string(),
                 to[0] == '*' ? (home.dir() / (to + 1)).string() : std::string(to));
     }
-    if (made) {
+    if (c.targetExists) {
       EXPECT_EQ(fs::status(target).permissions(),
                 fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/screen/backend.h"
+#include "shell/screen/overlay.h"
 #include "tests/fixture.h"
 
 namespace tilka::test {
@@ -132,6 +133,24 @@ TEST_F(ScreenTest, AQuickClickIsSeenOnceAndKeysOnce) {
 TEST_F(ScreenTest, DacEntriesKeepSixBits) {
   SetDacColour(3, 64 + 5, 63, 0);
   EXPECT_EQ(GetDacColour(3), (Rgb{5, 63, 0}));
+}
+
+TEST_F(ScreenTest, TheFatalPageWrapsAtBlanksAndKeepsItsLast25Lines) {
+  SetScreenMode(Mode::Text);
+  // 75 letters, a blank, 10 more: the break falls at the blank; 90 letters without a
+  // blank are cut at 80.
+  TextPrint(std::string(75, 'a') + " " + std::string(10, 'b'), true);
+  TextPrint(std::string(90, 'c'), true);
+  auto lines = screen::backend::TextPageLines();
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], std::string(75, 'a'));
+  EXPECT_EQ(lines[1], std::string(10, 'b'));
+  EXPECT_EQ(lines[2], std::string(80, 'c'));
+  EXPECT_EQ(lines[3], std::string(10, 'c'));
+  for (int i = 0; i < 30; ++i) TextPrint("line " + std::to_string(i), true);
+  lines = screen::backend::TextPageLines();
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_EQ(lines[23], "line 29");
 }
 
 }  // namespace

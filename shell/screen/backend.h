@@ -35,6 +35,10 @@ void Close();
 
 // --- implemented by the services, for the backends -----------------------------------
 
+// A DAC component (6 bits) as the 8 bits a picture shows: v x 255 / 63, rounded. The
+// window, the web page and the replay's shots all show colours by this rule.
+constexpr std::uint8_t EightBit(int six) { return static_cast<std::uint8_t>((six * 255 + 31) / 63); }
+
 // Queues a key as ReadKey returns it; dropped when 16 keys are waiting already.
 void PushKey(const std::string& key);
 // Number of keys waiting.

@@ -269,9 +269,9 @@ std::vector<std::uint8_t> DumpBytes() {
 
 std::vector<std::uint8_t> ShotBytes() {
   std::array<png::Rgb8, 256> palette{};
-  auto eight = [](int v) { return static_cast<std::uint8_t>((v * 255 + 31) / 63); };  // v x 255 / 63, rounded
   for (std::size_t i = 0; i < palette.size(); ++i)
-    palette[i] = {eight(Dac()[i].r), eight(Dac()[i].g), eight(Dac()[i].b)};
+    palette[i] = {backend::EightBit(Dac()[i].r), backend::EightBit(Dac()[i].g),
+                  backend::EightBit(Dac()[i].b)};
   return png::EncodeIndexed(std::span<const std::uint8_t>(Display()), kWidth, kHeight, palette);
 }
 

@@ -107,8 +107,7 @@ SDL_Rect WindowPictureRect() {
 }
 
 std::uint32_t Argb(int r, int g, int b) {
-  auto to8 = [](int v) { return std::uint32_t((v * 255 + 31) / 63); };
-  return 0xFF000000u | to8(r) << 16 | to8(g) << 8 | to8(b);
+  return 0xFF000000u | std::uint32_t(EightBit(r)) << 16 | std::uint32_t(EightBit(g)) << 8 | EightBit(b);
 }
 
 void CaptureSeen(Seen& s) {
@@ -595,7 +594,7 @@ bool Open() {
 
 void Poll() {
   if (!opened) return;
-  const bool drew = NoteDrawing(false);
+  bool drew = NoteDrawing(false);
   bool active = drew;
   if (KeysWaiting() < keysSeen) active = true;  // the program took a key
   if (active) quietPolls = 0;
@@ -624,6 +623,7 @@ void Poll() {
     if (events) quietPolls = 0;
   } else if (quietPolls >= kQuietPolls) {
     quietPolls = 0;  // it drew after all
+    drew = true;
   } else {
     const std::int64_t now = MonotonicUs();
     if (!active || now - lastPumpUs >= kPumpGapUs) {

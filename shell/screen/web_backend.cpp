@@ -108,13 +108,12 @@ void Yield(int ms, bool idle = false) {
   lastYieldAt = Now();
 }
 
-std::uint8_t To8(int v) { return static_cast<std::uint8_t>((v * 255 + 31) / 63); }
-
 void ComposePicture() {
   frame.resize(std::size_t(kPixels) * 4);
   std::array<std::array<std::uint8_t, 4>, 256> lut;
   const auto& dac = Dac();
-  for (std::size_t i = 0; i < 256; ++i) lut[i] = {To8(dac[i].r), To8(dac[i].g), To8(dac[i].b), 255};
+  for (std::size_t i = 0; i < 256; ++i)
+    lut[i] = {EightBit(dac[i].r), EightBit(dac[i].g), EightBit(dac[i].b), 255};
   const auto& pixels = Display();
   std::uint8_t* out = frame.data();
   for (int i = 0; i < kPixels; ++i, out += 4) std::memcpy(out, lut[pixels[std::size_t(i)]].data(), 4);
@@ -376,9 +375,12 @@ std::int64_t NowMs() {
   return std::int64_t(tilka_now_ms()) % 86'400'000;
 }
 
+// A pause lasts its whole time, as in the window: an event ends a wait early, not a pause.
 void Pause(int milliseconds) {
   if (opened) PresentIfDue();
-  Yield(std::max(0, milliseconds));
+  const double end = Now() + std::max(0, milliseconds);
+  do Yield(std::max(0, int(std::ceil(end - Now()))));
+  while (Now() < end);
 }
 
 void WarpPointer(int driverX, int driverY) {
