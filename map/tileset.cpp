@@ -100,6 +100,10 @@ void LoadTileSet(const std::string& pattern) {
   std::optional<Drawn> last;  // nothing drawn on the scratch box yet
   try {
     Tile.reserve(words * (std::min<std::size_t>(listing.files.size(), 32767) + 1));
+  } catch (const std::bad_alloc&) {
+    // Not that much memory in one piece: the tiles are added without the reservation.
+  }
+  try {
     for (const std::string& name : listing.files) {
       if (next > 32767) break;  // tile numbers are 16-bit
       if (shell::Upper(name) == "BGTILE.TIL") continue;
