@@ -12,6 +12,7 @@
 #include "codeadd/wallpaper.h"
 #include "files/savefile.h"
 #include "formats/fileread.h"
+#include "shell/colours.h"
 #include "shell/entry.h"
 #include "shell/homedir.h"
 #include "shell/menus.h"
@@ -57,7 +58,7 @@ void ShowBinaryRefusal() {
   shell::ScreenStash(60, 50, 260, 70, "get");
   shell::DrawPanel(60, 50, 260, 70, shell::kRaised);
   shell::DrawPanel(62, 52, 258, 68, shell::kSunkenOutline);
-  shell::DrawText("+Sorry! This is a Binary File", -1, 55, 251);
+  shell::DrawText("+Sorry! This is a Binary File", -1, 55, shell::kErrorText);
   shell::WaitForKey();
   shell::ScreenStash(60, 50, 0, 0, "put");
 }
