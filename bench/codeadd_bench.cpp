@@ -1,22 +1,21 @@
 // codeadd_bench.cpp -- how long appending code takes on sources of growing size (the
-// whole source is read and written again beside itself), and the wallpaper's ramp move.
+// source is copied a piece at a time beside itself, then renamed over it), and the
+// wallpaper's ramp move.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "codeadd/addcode.h"
 #include "codeadd/recolour.h"
-#include "codeadd/source.h"
 #include "codeadd/templates.h"
-#include "formats/fileread.h"
-#include "formats/safewrite.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Read, check and write the whole target, as the code generator does for one kind.
+// Append one kind's code to the target, as the code generator does.
 void BM_AppendSpriteCode(benchmark::State& state) {
   const fs::path dir = fs::temp_directory_path() / "tilka-bench-codeadd";
   fs::remove_all(dir);
@@ -30,9 +29,7 @@ void BM_AppendSpriteCode(benchmark::State& state) {
     state.PauseTiming();
     std::ofstream(target, std::ios::binary) << source;
     state.ResumeTiming();
-    const auto bytes = tilka::formats::ReadWholeFile(target);
-    const auto whole = tilka::codeadd::SourceWithCode(*bytes, *code);
-    benchmark::DoNotOptimize(tilka::formats::WriteFileReplacing(target, *whole));
+    if (!tilka::codeadd::AppendCode(target, *code)) state.SkipWithError("append failed");
   }
   state.SetBytesProcessed(state.iterations() * state.range(0));
   fs::remove_all(dir);

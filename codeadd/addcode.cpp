@@ -12,6 +12,7 @@
 #include "codeadd/wallpaper.h"
 #include "files/savefile.h"
 #include "formats/fileread.h"
+#include "shell/colours.h"
 #include "shell/entry.h"
 #include "shell/homedir.h"
 #include "shell/menus.h"
@@ -57,31 +58,9 @@ void ShowBinaryRefusal() {
   shell::ScreenStash(60, 50, 260, 70, "get");
   shell::DrawPanel(60, 50, 260, 70, shell::kRaised);
   shell::DrawPanel(62, 52, 258, 68, shell::kSunkenOutline);
-  shell::DrawText("+Sorry! This is a Binary File", -1, 55, 251);
+  shell::DrawText("+Sorry! This is a Binary File", -1, 55, shell::kErrorText);
   shell::WaitForKey();
   shell::ScreenStash(60, 50, 0, 0, "put");
-}
-
-// The new target: the old bytes copied a piece at a time, then the code. False when the
-// target cannot be read or written, is one of the suite's own files, or has become a
-// binary source since it was checked; the target then keeps every byte it had.
-bool AppendCode(const std::string& fileName, const CodeTemplate& code) {
-  const auto fill = [&](const formats::ByteSink& put) {
-    formats::RegularFile old(fileName);
-    std::string last;
-    if (old.error() != formats::ReadError::Missing) {
-      if (old.error() != formats::ReadError::None) return false;
-      for (bool first = true;; first = false) {
-        const auto piece = old.Read(formats::kCopyPiece);
-        if (!piece || (first && IsBinarySource(*piece))) return false;
-        if (piece->empty()) break;
-        if (!put(*piece)) return false;
-        last = piece->back();
-      }
-    }
-    return put(CodeToAppend(last, code));
-  };
-  return files::SaveFile(fileName, files::Saved::Source, "", fill);
 }
 
 enum class Outcome { Done, Again };
@@ -113,6 +92,28 @@ Outcome GenerateOnce(const std::string& kind, const CodeTemplate& code) {
 }
 
 }  // namespace
+
+// The old bytes are copied a piece at a time, then the code. False when the target cannot
+// be read or written, is one of the suite's own files, or has become a binary source since
+// it was checked; the target then keeps every byte it had.
+bool AppendCode(const std::string& fileName, const CodeTemplate& code) {
+  const auto fill = [&](const formats::ByteSink& put) {
+    formats::RegularFile old(fileName);
+    std::string last;
+    if (old.error() != formats::ReadError::Missing) {
+      if (old.error() != formats::ReadError::None) return false;
+      for (bool first = true;; first = false) {
+        const auto piece = old.Read(formats::kCopyPiece);
+        if (!piece || (first && IsBinarySource(*piece))) return false;
+        if (piece->empty()) break;
+        if (!put(*piece)) return false;
+        last = piece->back();
+      }
+    }
+    return put(CodeToAppend(last, code));
+  };
+  return files::SaveFile(fileName, files::Saved::Source, "", fill);
+}
 
 int CheckTarget(const std::string& fileName) {
   // Only the first byte tells the binary form; nothing more is read.

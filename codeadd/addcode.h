@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "codeadd/templates.h"
+
 namespace tilka::codeadd {
 
 // Runs a Utility item: kind "Sprite", "Font", "Map", "Pal" or "Fade" explains its code,
@@ -16,5 +18,8 @@ void AddCode(const std::string& kind);
 // or does not exist yet, 1 when it is a source in the binary form or not a regular file
 // that can be read (the message has been shown). Reads its first byte only.
 int CheckTarget(const std::string& fileName);
+
+// Appends the code to the target piece by piece; false, the target kept, when it cannot.
+bool AppendCode(const std::string& fileName, const CodeTemplate& code);
 
 }  // namespace tilka::codeadd

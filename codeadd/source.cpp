@@ -7,27 +7,33 @@ bool IsBinarySource(std::string_view bytes) {
   return !bytes.empty() && static_cast<std::uint8_t>(bytes.front()) == kBinaryMark;
 }
 
-std::optional<std::string> MarkedSource(std::string_view bytes) {
-  if (IsBinarySource(bytes)) return std::nullopt;
-  std::string out(bytes);
-  if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += kLineEnd;
+namespace {
+
+// The marker line that follows `before`: on a line of its own, so a line end comes first
+// when `before` does not end in one.
+std::string MarkerAfter(std::string_view before) {
+  std::string out;
+  if (!before.empty() && before.back() != '\n' && before.back() != '\r') out += kLineEnd;
   out += kMarkerLine;
   out += kLineEnd;
   return out;
 }
 
+}  // namespace
+
+std::optional<std::string> MarkedSource(std::string_view bytes) {
+  if (IsBinarySource(bytes)) return std::nullopt;
+  return std::string(bytes) + MarkerAfter(bytes);
+}
+
 std::string CodeToAppend(std::string_view source, const CodeTemplate& code) {
-  std::string out;
-  if (!source.empty() && source.back() != '\n' && source.back() != '\r') out += kLineEnd;
-  out += kMarkerLine;
-  out += kLineEnd;
+  std::string out = MarkerAfter(source);
   std::size_t next = 0;
   if (code.createdLine && !code.lines.empty()) {
     // The second check appends its marker line after the "'Created with" line.
     out += code.lines.front();
     out += kLineEnd;
-    out += kMarkerLine;
-    out += kLineEnd;
+    out += MarkerAfter(out);
     next = 1;
   }
   for (; next < code.lines.size(); ++next) {

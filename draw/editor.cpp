@@ -7,6 +7,7 @@
 #include "draw/status.h"
 #include "files/resources.h"
 #include "files/tilesize.h"
+#include "shell/colours.h"
 #include "shell/homedir.h"
 #include "shell/menus.h"
 #include "shell/panels.h"
@@ -18,7 +19,7 @@ std::int16_t CellW = 8;
 std::int16_t CellH = 8;
 std::int16_t GridRight = 133;
 std::int16_t GridBottom = 141;
-std::int16_t GridColor = 20;
+std::int16_t GridColor = shell::kGridLines;
 std::int16_t LeftColor = 0;
 std::int16_t RightColor = 15;
 std::string ToolName = "Pen";
@@ -93,7 +94,7 @@ void ResetStartValues() {
   TileFileName.clear();
   Sizex = 16;
   Sizey = 16;
-  GridColor = 20;
+  GridColor = shell::kGridLines;
   LeftColor = 0;
   RightColor = 15;
   PalettePage = "Page1";

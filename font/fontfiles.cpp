@@ -35,7 +35,9 @@ void SaveFontCommand() {
   const auto fill = [&font](const formats::ByteSink& put) {
     if (!put(font)) return false;
     formats::RegularFile old(shell::ChosenFile);
-    if (old.error() != formats::ReadError::None) return true;  // a new file
+    if (old.error() == formats::ReadError::Missing) return true;  // a new file
+    // A file that is there but cannot be read would lose its tail: the save fails.
+    if (old.error() != formats::ReadError::None) return false;
     if (!old.Read(font.size())) return false;
     for (;;) {
       const auto piece = old.Read(formats::kCopyPiece);

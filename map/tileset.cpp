@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <system_error>
 
 #include "files/tilesize.h"
@@ -53,22 +54,24 @@ std::optional<screen::WordArray> PictureBlock(const std::string& bytes) {
   return std::move(read.words);
 }
 
-// The check on bytes already read: the candidate drawn on the scratch box, its length
-// and its size. `boxClean`: the box holds only the scratch colour but for the last
-// candidate's picture, which is then all that is painted over again.
-bool Accepts(const std::string& bytes, const screen::WordArray& block, bool boxClean = false) {
-  static int lastW = 0, lastH = 0;
-  if (boxClean && lastW > 0 && lastH > 0)
-    screen::FillBox(16, 15, std::min(95, 15 + lastW), std::min(70, 14 + lastH), kScratch);
-  else if (!boxClean)
+// The size of the candidate last drawn on the scratch box.
+struct Drawn {
+  int w, h;
+};
+
+// The check of a candidate's picture: drawn on the scratch box, then its size. The box is
+// cleared whole for the first candidate (`last` empty); after that only the last
+// candidate's picture is painted over again.
+bool Accepts(const screen::WordArray& block, std::optional<Drawn>& last) {
+  if (!last)
     screen::FillBox(15, 14, 95, 70, kScratch);
-  lastW = block[0] / 8;
-  lastH = block[1];
-  screen::PutBlock(16, 15, block, 0, screen::Action::Pset);
-  if (bytes.size() != TileFileLength()) return false;
+  else if (last->w > 0 && last->h > 0)
+    screen::FillBox(16, 15, std::min(95, 15 + last->w), std::min(70, 14 + last->h), kScratch);
   // Not wider and not taller than the tile (the pixels right of and below the tile
   // stay untouched), and a picture at all.
   const int w = block[0] / 8, h = block[1];
+  last = Drawn{w, h};
+  screen::PutBlock(16, 15, block, 0, screen::Action::Pset);
   return w >= 1 && h >= 1 && w <= files::Sizex && h <= files::Sizey;
 }
 
@@ -77,13 +80,6 @@ bool Accepts(const std::string& bytes, const screen::WordArray& block, bool boxC
 std::size_t TileIndex(int t) {
   if (t < 0 || t > TileCount) t = 0;
   return static_cast<std::size_t>(t) * BlockWords();
-}
-
-bool CheckTileFile(const std::string& fileName) {
-  const auto bytes = TileFileBytes(fileName);
-  if (!bytes) return false;
-  const auto block = PictureBlock(*bytes);
-  return block && Accepts(*bytes, *block);
 }
 
 void LoadTileSet(const std::string& pattern) {
@@ -101,9 +97,13 @@ void LoadTileSet(const std::string& pattern) {
   // Tile 0: a piece of the freshly cleared view.
   screen::CaptureBlock(50, 50, files::Sizex + 49, files::Sizey + 49, Tile, 0);
   std::size_t next = 1;
-  bool boxClean = false;  // the scratch box is drawn whole for the first candidate only
+  std::optional<Drawn> last;  // nothing drawn on the scratch box yet
   try {
     Tile.reserve(words * (std::min<std::size_t>(listing.files.size(), 32767) + 1));
+  } catch (const std::bad_alloc&) {
+    // Not that much memory in one piece: the tiles are added without the reservation.
+  }
+  try {
     for (const std::string& name : listing.files) {
       if (next > 32767) break;  // tile numbers are 16-bit
       if (shell::Upper(name) == "BGTILE.TIL") continue;
@@ -111,9 +111,7 @@ void LoadTileSet(const std::string& pattern) {
       if (!bytes) continue;
       const auto block = PictureBlock(*bytes);
       if (!block) continue;
-      const bool accepted = Accepts(*bytes, *block, boxClean);
-      boxClean = true;
-      if (!accepted) continue;
+      if (!Accepts(*block, last)) continue;
       Tile.insert(Tile.end(), block->begin(), block->end());
       ++next;
     }

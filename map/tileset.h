@@ -24,14 +24,11 @@ extern std::int16_t CurrentTile;
 std::size_t TileIndex(int t);
 
 // Lists the current directory's files that match the pattern (names compared and
-// sorted in lower case, opened by their real names) and loads the ones CheckTileFile
-// accepts into tiles 1, 2, ... An empty listing shows the "NoTile" box (MenuState 1).
-// Each candidate flashes by at (16, 15); the view's inside is cleared afterwards.
+// sorted in lower case, opened by their real names) and loads into tiles 1, 2, ... the
+// ones that hold one picture-save image of the tile size: exactly Sizex x Sizey + 17
+// bytes long, and a picture neither wider nor taller than the tile. An empty listing
+// shows the "NoTile" box (MenuState 1). Each candidate flashes by at (16, 15) on a box
+// of colour 255; the view's inside is cleared afterwards.
 void LoadTileSet(const std::string& pattern);
-
-// True when the file holds one picture-save image of the tile size: exactly
-// Sizex x Sizey + 17 bytes long, and its picture neither wider nor taller than the
-// tile. Draws the candidate at (16, 15) on a box of colour 255.
-bool CheckTileFile(const std::string& fileName);
 
 }  // namespace tilka::map

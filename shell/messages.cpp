@@ -1,6 +1,7 @@
 // messages.cpp -- the error box and the fatal missing-file message.
 #include "shell/messages.h"
 
+#include "shell/colours.h"
 #include "shell/entry.h"
 #include "shell/homedir.h"
 #include "shell/menus.h"
@@ -45,7 +46,7 @@ void ShowError() {
   ScreenStash(61, 68, 247, 85, "get");
   DrawPanel(61, 68, 247, 85, kRaised);
   DrawPanel(63, 70, 245, 83, kSunkenOutline);
-  DrawText(ErrorMessage(LastError), -1, 73, 251);
+  DrawText(ErrorMessage(LastError), -1, 73, kErrorText);
   WaitForKey();
   ScreenStash(61, 68, 247, 85, "put");
   StashBuffer = outerStash;
