@@ -161,13 +161,17 @@ TEST_F(GlyphsmithTest, AnEditedGlyphIsSavedByteForByte) {
 }
 
 TEST_F(GlyphsmithTest, SavingOverALongerFileKeepsItsTail) {
-  std::ofstream(home_.dir() / "long.qbf", std::ios::binary) << std::string(1000, 'x');
+  // A tail of several copy pieces, each byte telling its place, so a piece lost or put
+  // out of order shows.
+  std::string tail(150'000, '\0');
+  for (std::size_t i = 0; i < tail.size(); ++i) tail[i] = char(i % 251);
+  std::ofstream(home_.dir() / "long.qbf", std::ios::binary) << std::string(732, 'x') << tail;
   Run(std::string(kIntoGlyphsmith) + "key Space\nkey S\nwait 300\n" + TypeInBrowser("long.qbf"));
   const std::string f = FileText(home_.dir() / "long.qbf");
-  ASSERT_EQ(f.size(), 1000u);
+  ASSERT_EQ(f.size(), 732 + tail.size());
   EXPECT_EQ(f[264], 1);
   EXPECT_EQ(f.substr(0, 264), std::string(264, '\0'));
-  EXPECT_EQ(f.substr(732), std::string(268, 'x'));
+  EXPECT_TRUE(f.substr(732) == tail);
 }
 
 TEST_F(GlyphsmithTest, ASaveThatCannotBeWrittenShowsTheBoxAndKeepsWhatWasThere) {
