@@ -980,6 +980,9 @@ TEST_F(ConvertTest, PalettesReadAsTheirMakersMeantThem) {
       {"big.gpl", "GIMP Palette\n0 0 0\n256 0 0\n", {}, "big.gpl: line 3: 256 is outside 0..255"},
       {"big.pal", "1,2,3\r\n64,0,0\r\n", {}, "big.pal: line 2: 64 is outside 0..63"},
       {"neg.pal", "1,2,-1\r\n", {}, "neg.pal: line 1: -1 is outside 0..63"},
+      {"plus.pal", "+64 0 0\r\n", {}, "plus.pal: line 1: +64 is outside 0..63"},
+      {"basic.pal", "6.4D1 0 0\r\n", {}, "basic.pal: line 1: 6.4D1 is outside 0..63"},
+      {"half.pal", "63.5,0,0\r\n", {}, "half.pal: line 1: 63.5 is outside 0..63"},
   };
   for (const auto& c : cases) {
     WriteFile(c.name, c.text);
