@@ -186,13 +186,10 @@ bool IsImageExtension(const std::string& ext) {
 }
 
 Kind InputKind(const std::string& name, std::string_view bytes) {
-  std::string_view text = bytes;
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  const std::string_view text = WithoutBom(bytes);
   if (text.starts_with("\x89PNG\r\n\x1A\n")) return Kind::Png;
   // Other pictures, refused as not PNG rather than read as tile numbers.
-  if (bytes.starts_with("\xFF\xD8\xFF") || bytes.starts_with("GIF8") || bytes.starts_with("BM") ||
-      (bytes.starts_with("RIFF") && bytes.size() >= 12 && bytes.substr(8, 4) == "WEBP"))
-    return Kind::Png;
+  if (ImageKindOf(bytes)) return Kind::Png;
   if (text.starts_with("GIMP Palette")) return Kind::Gpl;
   if (text.starts_with("JASC-PAL")) return Kind::Jasc;
   if (text.starts_with("STARTFONT")) return Kind::Bdf;
