@@ -1005,6 +1005,11 @@ TEST_F(ConvertTest, PalettesReadAsTheirMakersMeantThem) {
   EXPECT_EQ(convert::SixBit(3), 1);
   EXPECT_EQ(convert::SixBit(30), 7);  // 7.41: today's 7
   EXPECT_EQ(convert::SixBit(34), 8);  // 8.4
+  // Hex colours, of hex palettes and of Tiled's trans: six digits, perhaps after a '#'.
+  EXPECT_EQ(convert::HexColour("#Ff8001"), (formats::Rgb8{255, 128, 1}));
+  EXPECT_EQ(convert::HexColour("00ff00"), (formats::Rgb8{0, 255, 0}));
+  for (const char* bad : {"", "#", "ff000", "ff00000", "##ff0000", "0xff00", "-fffff", "gg0000", "ff 000"})
+    EXPECT_FALSE(convert::HexColour(bad)) << bad;
   // A --palette of fewer colours says so; a tile given as a palette is refused.
   WriteFile("three.gpl", "GIMP Palette\n1 2 3\n4 5 6\n7 8 9\n");
   WriteFile("t.til", formats::FormatTileFile(Pattern(4, 4)));

@@ -270,6 +270,14 @@ std::string_view WithoutBom(std::string_view text) {
   return text;
 }
 
+std::optional<formats::Rgb8> HexColour(std::string_view text) {
+  if (text.starts_with('#')) text.remove_prefix(1);
+  unsigned v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, 16);
+  if (text.size() != 6 || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return formats::Rgb8{std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
+}
+
 formats::PaletteColours DrawingPalette(const Options& options, Result& result) {
   if (options.palette.empty()) return formats::kSuitePalette;
   if (!result.drawingPalette) result.drawingPalette = ReadDrawingPalette(options, result);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formats/palettebytes.h"
+#include "formats/pngbytes.h"
 
 namespace tilka::convert {
 
@@ -91,6 +92,9 @@ formats::PaletteColours DrawingPalette(const Options& options, Result& result);
 
 // Text without the UTF-8 byte-order mark that some editors put at its start.
 std::string_view WithoutBom(std::string_view text);
+// An 8-bit colour written as six hex digits rrggbb, with or without a leading '#';
+// nothing for any other text.
+std::optional<formats::Rgb8> HexColour(std::string_view text);
 
 // Converts the bytes of `in` (named inName) of kind `from` into files of kind `to` named
 // after outName; throws Refusal.

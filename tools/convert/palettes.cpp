@@ -130,14 +130,11 @@ std::vector<Colour8> ReadJasc(const std::string& name, const std::vector<std::st
 std::vector<Colour8> ReadHex(const std::string& name, const std::vector<std::string_view>& lines) {
   std::vector<Colour8> colours;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string_view line = Trim(lines[i]);
+    const std::string_view line = Trim(lines[i]);
     if (line.empty()) continue;
-    if (line.front() == '#') line.remove_prefix(1);
-    unsigned value = 0;
-    const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), value, 16);
-    if (line.size() != 6 || ec != std::errc() || end != line.data() + 6)
-      RefuseLine(name, i, "not six hex digits");
-    colours.push_back({std::uint8_t(value >> 16), std::uint8_t(value >> 8), std::uint8_t(value)});
+    const auto colour = HexColour(line);
+    if (!colour) RefuseLine(name, i, "not six hex digits");
+    colours.push_back(*colour);
   }
   return colours;
 }
