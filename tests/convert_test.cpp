@@ -980,6 +980,9 @@ TEST_F(ConvertTest, PalettesReadAsTheirMakersMeantThem) {
       {"big.gpl", "GIMP Palette\n0 0 0\n256 0 0\n", {}, "big.gpl: line 3: 256 is outside 0..255"},
       {"big.pal", "1,2,3\r\n64,0,0\r\n", {}, "big.pal: line 2: 64 is outside 0..63"},
       {"neg.pal", "1,2,-1\r\n", {}, "neg.pal: line 1: -1 is outside 0..63"},
+      {"plus.pal", "+64 0 0\r\n", {}, "plus.pal: line 1: +64 is outside 0..63"},
+      {"basic.pal", "6.4D1 0 0\r\n", {}, "basic.pal: line 1: 6.4D1 is outside 0..63"},
+      {"half.pal", "63.5,0,0\r\n", {}, "half.pal: line 1: 63.5 is outside 0..63"},
   };
   for (const auto& c : cases) {
     WriteFile(c.name, c.text);
@@ -1002,6 +1005,11 @@ TEST_F(ConvertTest, PalettesReadAsTheirMakersMeantThem) {
   EXPECT_EQ(convert::SixBit(3), 1);
   EXPECT_EQ(convert::SixBit(30), 7);  // 7.41: today's 7
   EXPECT_EQ(convert::SixBit(34), 8);  // 8.4
+  // Hex colours, of hex palettes and of Tiled's trans: six digits, perhaps after a '#'.
+  EXPECT_EQ(convert::HexColour("#Ff8001"), (formats::Rgb8{255, 128, 1}));
+  EXPECT_EQ(convert::HexColour("00ff00"), (formats::Rgb8{0, 255, 0}));
+  for (const char* bad : {"", "#", "ff000", "ff00000", "##ff0000", "0xff00", "-fffff", "gg0000", "ff 000"})
+    EXPECT_FALSE(convert::HexColour(bad)) << bad;
   // A --palette of fewer colours says so; a tile given as a palette is refused.
   WriteFile("three.gpl", "GIMP Palette\n1 2 3\n4 5 6\n7 8 9\n");
   WriteFile("t.til", formats::FormatTileFile(Pattern(4, 4)));

@@ -186,13 +186,10 @@ bool IsImageExtension(const std::string& ext) {
 }
 
 Kind InputKind(const std::string& name, std::string_view bytes) {
-  std::string_view text = bytes;
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  const std::string_view text = WithoutBom(bytes);
   if (text.starts_with("\x89PNG\r\n\x1A\n")) return Kind::Png;
   // Other pictures, refused as not PNG rather than read as tile numbers.
-  if (bytes.starts_with("\xFF\xD8\xFF") || bytes.starts_with("GIF8") || bytes.starts_with("BM") ||
-      (bytes.starts_with("RIFF") && bytes.size() >= 12 && bytes.substr(8, 4) == "WEBP"))
-    return Kind::Png;
+  if (ImageKindOf(bytes)) return Kind::Png;
   if (text.starts_with("GIMP Palette")) return Kind::Gpl;
   if (text.starts_with("JASC-PAL")) return Kind::Jasc;
   if (text.starts_with("STARTFONT")) return Kind::Bdf;
@@ -230,6 +227,28 @@ bool ParseTileSize(std::string_view text, int& w, int& h) {
   return number(text.substr(0, x), w) && number(text.substr(x + 1), h);
 }
 
+// The --palette file read as a palette, whatever its kind.
+formats::PaletteColours ReadDrawingPalette(const Options& options, Result& result) {
+  const std::string bytes = ReadInput(options.palette);
+  Kind kind = InputKind(options.palette, bytes);
+  const std::string ext = Extension(options.palette);
+  // A picture-save file is a palette's picture form only by name or shape: a tile,
+  // mask or screen picture would give colours made of its pixels.
+  if (!bytes.empty() && bytes.front() == '\xFD' && ext != ".pal") {
+    const auto picture = formats::ReadPictureImage(bytes);
+    const auto n = formats::PictureLength(bytes);
+    const bool tileShaped = picture.error == formats::TileError::None && n &&
+                            *n == std::size_t(picture.image.width) * std::size_t(picture.image.height) + 10;
+    if (tileShaped || ext == ".til" || ext == ".msk" || ext == ".gfx")
+      Refuse(options.palette,
+             "is a tile or picture, not a palette; if it is a palette's picture form, name it .pal or "
+             "convert it first (tilka-convert " +
+                 options.palette + " OUT.pal --from pal)");
+  }
+  if (FamilyOf(kind) != Family::Palettes && kind != Kind::Png) kind = Kind::Palette;
+  return ReadPalette(options.palette, bytes, kind, formats::kSuitePalette, result);
+}
+
 }  // namespace
 
 void Refuse(const std::string& file, const std::string& what) { throw Refusal(file, what); }
@@ -251,26 +270,18 @@ std::string_view WithoutBom(std::string_view text) {
   return text;
 }
 
+std::optional<formats::Rgb8> HexColour(std::string_view text) {
+  if (text.starts_with('#')) text.remove_prefix(1);
+  unsigned v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, 16);
+  if (text.size() != 6 || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return formats::Rgb8{std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
+}
+
 formats::PaletteColours DrawingPalette(const Options& options, Result& result) {
   if (options.palette.empty()) return formats::kSuitePalette;
-  const std::string bytes = ReadInput(options.palette);
-  Kind kind = InputKind(options.palette, bytes);
-  const std::string ext = Extension(options.palette);
-  // A picture-save file is a palette's picture form only by name or shape: a tile,
-  // mask or screen picture would give colours made of its pixels.
-  if (!bytes.empty() && bytes.front() == '\xFD' && ext != ".pal") {
-    const auto picture = formats::ReadPictureImage(bytes);
-    const auto n = formats::PictureLength(bytes);
-    const bool tileShaped = picture.error == formats::TileError::None && n &&
-                            *n == std::size_t(picture.image.width) * std::size_t(picture.image.height) + 10;
-    if (tileShaped || ext == ".til" || ext == ".msk" || ext == ".gfx")
-      Refuse(options.palette,
-             "is a tile or picture, not a palette; if it is a palette's picture form, name it .pal or "
-             "convert it first (tilka-convert " +
-                 options.palette + " OUT.pal --from pal)");
-  }
-  if (FamilyOf(kind) != Family::Palettes && kind != Kind::Png) kind = Kind::Palette;
-  return ReadPalette(options.palette, bytes, kind, formats::kSuitePalette, result);
+  if (!result.drawingPalette) result.drawingPalette = ReadDrawingPalette(options, result);
+  return *result.drawingPalette;
 }
 
 Result Convert(const std::string& inName, const std::string& in, Kind from, const std::string& outName,
@@ -389,6 +400,7 @@ int RunConvert(std::span<const std::string> args, std::ostream& out, std::ostrea
     const std::size_t written = formats::WriteFilesReplacing(outputs, &why);
     if (written < outputs.size())
       Refuse(outputs[written].name, "cannot be written: " + formats::WriteFailureText(why));
+    // Said once each: tilesets that share one image give its note for each of them.
     std::vector<std::string> said;
     for (const std::string& note : result.notes) {
       if (std::find(said.begin(), said.end(), note) != said.end()) continue;

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "formats/palettebytes.h"
+#include "formats/pngbytes.h"
 
 namespace tilka::convert {
 
@@ -70,7 +72,8 @@ struct Written {
 struct Result {
   std::vector<Written> files;
   std::vector<std::string> notes;
-  std::vector<std::string> directories;  // made before the files are written
+  std::vector<std::string> directories;                   // made before the files are written
+  std::optional<formats::PaletteColours> drawingPalette;  // the --palette file's colours, read once
 };
 
 // The whole file, or a Refusal naming it.
@@ -82,12 +85,16 @@ std::uint8_t EightBit(std::uint8_t six);
 std::uint8_t SixBit(std::uint8_t eight);
 
 // The colours through which tiles are drawn: the --palette file in any palette kind, or
-// the suite's own palette. A palette of fewer than 256 colours leaves a note; a tile or
-// picture given as a palette is refused.
+// the suite's own palette. The file is read on the first call for a result and kept in
+// it. A palette of fewer than 256 colours leaves a note; a tile or picture given as a
+// palette is refused.
 formats::PaletteColours DrawingPalette(const Options& options, Result& result);
 
 // Text without the UTF-8 byte-order mark that some editors put at its start.
 std::string_view WithoutBom(std::string_view text);
+// An 8-bit colour written as six hex digits rrggbb, with or without a leading '#';
+// nothing for any other text.
+std::optional<formats::Rgb8> HexColour(std::string_view text);
 
 // Converts the bytes of `in` (named inName) of kind `from` into files of kind `to` named
 // after outName; throws Refusal.

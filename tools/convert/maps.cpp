@@ -481,13 +481,9 @@ std::string Path(const fs::path& base, const std::string& name) {
 
 std::optional<formats::Rgb8> TransColour(const std::string& name, const std::string& trans) {
   if (trans.empty()) return std::nullopt;
-  std::string_view t(trans);
-  if (t.front() == '#') t.remove_prefix(1);
-  unsigned v = 0;
-  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v, 16);
-  if (t.size() != 6 || ec != std::errc() || end != t.data() + t.size())
-    Refuse(name, "a tileset's trans colour \"" + trans + "\" is not six hex digits");
-  return formats::Rgb8{std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
+  const auto colour = HexColour(trans);
+  if (!colour) Refuse(name, "a tileset's trans colour \"" + trans + "\" is not six hex digits");
+  return colour;
 }
 
 formats::TileImage ImageOf(const std::string& file, const std::optional<formats::Rgb8>& trans,

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <vector>
 
+#include "formats/textnumbers.h"
 #include "tools/convert/tiles.h"
 
 namespace tilka::convert {
@@ -68,9 +70,9 @@ void CheckTextPalette(const std::string& name, std::string_view text) {
       line.remove_prefix(start);
       const std::size_t len = std::min(line.find_first_of(" \t,"), line.size());
       const std::string_view field = line.substr(0, len);
-      double v = 0;
-      const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), v);
-      if (ec == std::errc() && end == field.data() + field.size() && (v < -0.5 || v >= 63.5))
+      // Read and rounded as the palette reader does, so that what it would clip is refused.
+      const auto v = formats::FieldNumber(field);
+      if (v && (std::nearbyint(*v) < 0 || std::nearbyint(*v) > 63))
         RefuseLine(name, i, std::string(field) + " is outside 0..63, the range of a 6-bit colour component");
       line.remove_prefix(len);
     }
@@ -128,14 +130,11 @@ std::vector<Colour8> ReadJasc(const std::string& name, const std::vector<std::st
 std::vector<Colour8> ReadHex(const std::string& name, const std::vector<std::string_view>& lines) {
   std::vector<Colour8> colours;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string_view line = Trim(lines[i]);
+    const std::string_view line = Trim(lines[i]);
     if (line.empty()) continue;
-    if (line.front() == '#') line.remove_prefix(1);
-    unsigned value = 0;
-    const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), value, 16);
-    if (line.size() != 6 || ec != std::errc() || end != line.data() + 6)
-      RefuseLine(name, i, "not six hex digits");
-    colours.push_back({std::uint8_t(value >> 16), std::uint8_t(value >> 8), std::uint8_t(value)});
+    const auto colour = HexColour(line);
+    if (!colour) RefuseLine(name, i, "not six hex digits");
+    colours.push_back(*colour);
   }
   return colours;
 }
@@ -169,7 +168,7 @@ formats::PaletteColours ReadPalette(const std::string& name, const std::string& 
     case Kind::Palette:
     case Kind::PalWords:
     case Kind::PalPicture: {
-      const bool text = bytes.empty() || (bytes.front() != '\xFD' && bytes.size() != 1536);
+      const bool text = formats::PaletteFormOf(bytes) == formats::PaletteForm::Text;
       if (text) CheckTextPalette(name, bytes);
       const auto r = formats::ParsePaletteFile(text ? std::string(WithoutBom(bytes)) : bytes, base);
       if (r.error != formats::PaletteError::None) Refuse(name, formats::PaletteErrorText(r.error));

@@ -187,6 +187,8 @@ bool SamePalette(const formats::PngPicture& png, const formats::PaletteColours& 
   return png.palette.size() <= palette.size();
 }
 
+}  // namespace
+
 const char* ImageKindOf(std::string_view bytes) {
   if (bytes.starts_with("\xFF\xD8\xFF")) return "a JPEG image";
   if (bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a")) return "a GIF image";
@@ -194,8 +196,6 @@ const char* ImageKindOf(std::string_view bytes) {
   if (bytes.starts_with("RIFF") && bytes.size() >= 12 && bytes.substr(8, 4) == "WEBP") return "a WebP image";
   return nullptr;
 }
-
-}  // namespace
 
 std::vector<formats::Rgb8> EightBitPalette(const formats::PaletteColours& colours) {
   std::vector<formats::Rgb8> out;
@@ -376,8 +376,7 @@ TileSet ReadTiles(const std::string& name, const std::string& bytes, Kind from, 
   if (from == Kind::Sheet || formats::DetectTileForm(bytes) == formats::TileForm::Sheet)
     return SheetImages(name, bytes, result);
   // The text forms, perhaps saved by an editor that begins them with a byte-order mark.
-  if (bytes.starts_with("\xEF\xBB\xBF")) {
-    const std::string text = bytes.substr(3);
+  if (const std::string text(WithoutBom(bytes)); text.size() != bytes.size()) {
     const auto form = formats::DetectTileForm(text);
     if (form == formats::TileForm::PixelText || form == formats::TileForm::NumberDump)
       return TileSet{.images = {ReadOneTile(name, text)}};

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/pngbytes.h"
@@ -55,6 +56,9 @@ void NoteMeasurable(const std::string& name, int changed, const formats::Palette
 // A PNG decoded for the tile family, refused with a message naming the file (a JPEG, GIF
 // or BMP image as "not a PNG image", a large one with its size and the limit).
 formats::PngPicture DecodeOrRefuse(const std::string& name, const std::string& bytes, std::size_t maxPixels);
+// What picture other than PNG the bytes begin like ("a JPEG image", "a GIF image", "a
+// BMP image", "a WebP image"), or null.
+const char* ImageKindOf(std::string_view bytes);
 // The message for a PNG that could not be decoded.
 std::string PngRefusal(const formats::PngRead& read, std::string_view bytes, std::size_t maxPixels);
 // Cuts w x h tiles from a grid with `margin` pixels around it and `spacing` between
