@@ -14,9 +14,7 @@ namespace {
 constexpr std::size_t kWordFormBytes = 1536;
 constexpr std::size_t kPictureBuffer = 1026;
 
-std::uint8_t Clipped(double v) {
-  return static_cast<std::uint8_t>(std::clamp(std::nearbyint(v), 0.0, 63.0));
-}
+std::uint8_t Clipped(double v) { return static_cast<std::uint8_t>(std::clamp(std::nearbyint(v), 0.0, 63.0)); }
 
 }  // namespace
 
