@@ -196,24 +196,41 @@
     return cwd === HOME || cwd.startsWith(HOME + '/') ? cwd : HOME;
   }
 
-  async function upload(files) {
+  // Writes each {path, bytes} below the current directory, the path's directories made
+  // as needed (a zip's or a folder's tree; a plain upload's paths are bare names), and
+  // keeps them. A path with an empty, "." or ".." part is left out.
+  async function uploadEntries(entries) {
     const dir = uploadDir();
     const names = [];
-    for (const file of files) {
-      const name = file.name;
-      if (!name || name === '.' || name === '..' || name.includes('/')) continue;
-      const data = new Uint8Array(await file.arrayBuffer());
+    for (const entry of entries) {
+      const parts = entry.path.split('/');
+      if (parts.some(function (p) { return !p || p === '.' || p === '..'; })) continue;
+      let at = dir;
+      for (const part of parts.slice(0, -1)) {
+        at += '/' + part;
+        if (!exists(at)) FS.mkdir(at);
+      }
+      const name = parts[parts.length - 1];
       // Written beside its target and renamed over it, as the suite writes.
-      const temp = dir + '/.' + name + '.upload';
-      FS.writeFile(temp, data);
-      FS.rename(temp, dir + '/' + name);
-      names.push(name);
+      const temp = at + '/.' + name + '.upload';
+      FS.writeFile(temp, entry.bytes);
+      FS.rename(temp, at + '/' + name);
+      names.push(entry.path);
     }
     if (names.length === 0) return;
     const ok = await keep();
     listFiles();
     say(ok ? 'Uploaded ' + names.join(', ') + ' into ' + dir + '.'
            : 'The browser\'s storage is full or refused: the upload was not kept.');
+  }
+
+  async function upload(files) {
+    const entries = [];
+    for (const file of files) {
+      if (!file.name || file.name.includes('/')) continue;
+      entries.push({path: file.name, bytes: new Uint8Array(await file.arrayBuffer())});
+    }
+    await uploadEntries(entries);
   }
 
   function download() {
@@ -274,6 +291,12 @@
   });
   button('download', download);
   button('reset', resetHome);
+
+  // --- for the page's other panels (convert.js, zip.js, folder.js) ---------------------
+  // What they share of the home, uploads of whole trees among it.
+  Module.tilkaPage = {home: HOME, say: say, keep: keep, listFiles: listFiles, uploadDir: uploadDir,
+                      uploadEntries: uploadEntries, isDir: isDir, exists: exists, homeFiles: homeFiles,
+                      button: button};
 
   Module.tilkaEnded = function () {
     if (document.pointerLockElement) document.exitPointerLock();

@@ -1,0 +1,42 @@
+# web_convert.cmake -- tilka-convert for the web page (included by the top CMakeLists.txt
+# in an Emscripten build): the same converter as a module of its own, site/tilka-convert.js
+# and .wasm, which the page fetches only when its Convert panel is first opened. Its
+# libraries (zlib, libpng, expat, zstd) are Debian's sources built with Emscripten by
+# tools/web/deps.sh into TILKA_WEB_DEPS.
+set(TILKA_WEB_DEPS "" CACHE PATH "The converter's libraries built for the web (tools/web/deps.sh)")
+# The page's panels' scripts, beside index.html.
+set(WEB_PANELS convert.js)
+set(web_panel_files)
+foreach(script ${WEB_PANELS})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site/${script}
+    COMMAND ${CMAKE_COMMAND} -E copy ${WEB_PAGE}/${script} ${CMAKE_BINARY_DIR}/site/${script}
+    DEPENDS ${WEB_PAGE}/${script})
+  list(APPEND web_panel_files ${CMAKE_BINARY_DIR}/site/${script})
+endforeach()
+add_custom_target(web_panels ALL DEPENDS ${web_panel_files})
+if(NOT TILKA_WEB_DEPS)
+  return()
+endif()
+foreach(lib z png16 expat zstd)
+  add_library(web_dep_${lib} STATIC IMPORTED)
+  set_target_properties(web_dep_${lib} PROPERTIES IMPORTED_LOCATION ${TILKA_WEB_DEPS}/lib/lib${lib}.a
+    INTERFACE_INCLUDE_DIRECTORIES ${TILKA_WEB_DEPS}/include)
+endforeach()
+add_library(tilka_png STATIC formats/pngbytes.cpp)
+tilka_view(tilka_png formats)
+target_link_libraries(tilka_png PUBLIC tilka_formats web_dep_png16 web_dep_z)
+file(GLOB CONVERT_SOURCES CONFIGURE_DEPENDS tools/convert/*.cpp)
+add_library(tilka_convert STATIC ${CONVERT_SOURCES})
+tilka_view(tilka_convert formats tools/convert)
+target_include_directories(tilka_convert INTERFACE ${CMAKE_SOURCE_DIR})
+target_link_libraries(tilka_convert PUBLIC tilka_formats tilka_png web_dep_expat web_dep_z web_dep_zstd)
+add_executable(tilka-convert-web app/convert_main.cpp)
+target_link_libraries(tilka-convert-web PRIVATE tilka_convert)
+set_target_properties(tilka-convert-web PROPERTIES OUTPUT_NAME tilka-convert SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
+# A fresh instance for each conversion, its main called by the page with the arguments;
+# the page's home is mounted into it (PROXYFS).
+target_link_options(tilka-convert-web PRIVATE
+  -sMODULARIZE -sEXPORT_NAME=createTilkaConvert -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
+  -sEXPORTED_RUNTIME_METHODS=callMain,FS -sFORCE_FILESYSTEM -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
+  -lproxyfs.js)
