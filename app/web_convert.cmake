@@ -30,7 +30,7 @@ add_library(tilka_convert STATIC ${CONVERT_SOURCES})
 tilka_view(tilka_convert formats tools/convert)
 target_include_directories(tilka_convert INTERFACE ${CMAKE_SOURCE_DIR})
 target_link_libraries(tilka_convert PUBLIC tilka_formats tilka_png web_dep_expat web_dep_z web_dep_zstd)
-add_executable(tilka-convert-web app/convert_main.cpp)
+add_executable(tilka-convert-web app/convert_web_main.cpp)
 target_link_libraries(tilka-convert-web PRIVATE tilka_convert)
 set_target_properties(tilka-convert-web PROPERTIES OUTPUT_NAME tilka-convert SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)

@@ -93,6 +93,25 @@
       return show(['The converter could not be loaded: ' + e.message]);
     }
     const lines = [];
+    let status;
+    try {
+      status = await run(wasm, given, lines);
+    } catch (e) {
+      // The converter stopped (out of memory, a fault): what it wrote before stays.
+      lines.push('The converter stopped: ' + (e && e.message ? e.message : e));
+      status = -1;
+    }
+    const ok = await page.keep();
+    page.listFiles();
+    if (status === 0) lines.push('Converted ' + input.value.trim() + ' into ' + output.value.trim() + '.');
+    if (!ok) lines.push('The browser\'s storage is full or refused: the outputs were not kept.');
+    Module.tilkaConvertStatus = status;
+    show(lines);
+  }
+
+  // One run of the converter in a fresh instance, in the file browser's current
+  // directory; its exit status.
+  async function run(wasm, given, lines) {
     const converter = await createTilkaConvert({
       print: function (line) {
         lines.push(line);
@@ -109,7 +128,23 @@
     });
     const cfs = converter.FS;
     cfs.mkdirTree(page.home);
-    cfs.mount(cfs.filesystems.PROXYFS, {root: page.home, fs: FS}, page.home);
+    // The page's file system as the instance sees it: its errors are made the instance's,
+    // so that the converter's calls get them as error numbers.
+    const home = new Proxy(FS, {
+      get: function (target, name) {
+        const value = target[name];
+        if (typeof value !== 'function') return value;
+        return function () {
+          try {
+            return value.apply(target, arguments);
+          } catch (e) {
+            if (e && typeof e.errno === 'number') throw new cfs.ErrnoError(e.errno);
+            throw e;
+          }
+        };
+      },
+    });
+    cfs.mount(cfs.filesystems.PROXYFS, {root: page.home, fs: home}, page.home);
     if (picked) {
       cfs.mkdirTree(DISK);
       cfs.writeFile(DISK + '/' + picked.name, picked.bytes);
@@ -117,19 +152,12 @@
     const dir = page.uploadDir();
     cfs.chdir(dir);
     const started = performance.now();
-    const status = converter.callMain(given.concat(['--', input.value.trim(), output.value.trim()]));
-    Module.tilkaConvertMs = performance.now() - started;
     try {
+      return converter.callMain(given.concat(['--', input.value.trim(), output.value.trim()]));
+    } finally {
+      Module.tilkaConvertMs = performance.now() - started;
       cfs.unmount(page.home);
-    } catch (e) {
-      // the instance is dropped anyway
     }
-    const ok = await page.keep();
-    page.listFiles();
-    if (status === 0) lines.push('Converted ' + input.value.trim() + ' into ' + output.value.trim() + ' in ' + dir + '.');
-    if (!ok) lines.push('The browser\'s storage is full or refused: the outputs were not kept.');
-    Module.tilkaConvertStatus = status;
-    show(lines);
   }
 
   function open() {

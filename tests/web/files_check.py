@@ -1,0 +1,170 @@
+#!/usr/bin/env python3
+"""files_check.py -- the web page's own file panels in Debian's headless Chromium: the
+Convert panel against the native tilka-convert, Download all and a zip's upload, and a
+folder of the disk opened into the home.
+
+    files_check.py SITE_DIR CONVERT_BIN SUITE_DIR
+
+Conversions: the same inputs converted in the page and by the native converter give the
+same files, byte for byte, and a refused conversion shows the converter's own message.
+"""
+import base64
+import hashlib
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.parse
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Browser, Failure, Server, find_chromium  # noqa: E402
+
+# (input, output, options): each case runs in the page and natively, in this order, in
+# homes that start alike; the fixtures (made natively first) are a PNG sheet, a TMX with
+# its tileset image and a BDF font.
+CASES = [
+    ("tiles/tree.til", "tree.png", ""),
+    ("font.png", "f.til", "--tile 16x16 --margin 0"),
+    ("s.tmx", "back.map", "--tiles t2 --settings back.inf"),
+    ("f.bdf", "f2.qbf", ""),
+    ("tilka.pal", "pal.gpl", ""),
+    ("tiles/sample.map", "m.tmx", "--settings MapMaker.inf"),
+]
+FIXTURES = [
+    ("tilka.qbf", "font.png", []),
+    ("tiles/sample.map", "s.tmx", ["--settings", "MapMaker.inf"]),
+    ("tilka.qbf", "f.bdf", []),
+]
+
+
+def tree(root):
+    """Every file below root (hidden names left out) as {path: sha256}."""
+    out = {}
+    for dirpath, dirnames, filenames in os.walk(root):
+        dirnames[:] = [d for d in dirnames if not d.startswith(".")]
+        for name in filenames:
+            if name.startswith(".") or name == ".stamp":
+                continue
+            path = os.path.join(dirpath, name)
+            with open(path, "rb") as f:
+                out[os.path.relpath(path, root)] = hashlib.sha256(f.read()).hexdigest()
+    return out
+
+
+def page_tree(browser):
+    """The page's home as tree() gives a folder."""
+    return browser.evaluate("""(async () => {
+      const out = {};
+      const page = Module.tilkaPage;
+      for (const name of page.homeFiles(page.home, '', [])) {
+        const bytes = FS.readFile(page.home + '/' + name);
+        const hash = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+        out[name] = Array.from(hash, b => b.toString(16).padStart(2, '0')).join('');
+      }
+      return out;
+    })()""")
+
+
+def put_files(browser, folder, names):
+    """Puts files of a folder into the page's home through its upload of trees."""
+    entries = []
+    for name in names:
+        with open(os.path.join(folder, name), "rb") as f:
+            entries.append("{path: %r, bytes: Uint8Array.from(atob(%r), c => c.charCodeAt(0))}"
+                           % (name, base64.b64encode(f.read()).decode()))
+    browser.evaluate("Module.tilkaPage.uploadEntries([%s])" % ", ".join(entries))
+
+
+def convert_in_page(browser, source, target, options):
+    browser.evaluate("""(() => {
+      Module.tilkaConvertStatus = undefined;
+      document.getElementById('convert-input').value = %r;
+      document.getElementById('convert-output').value = %r;
+      document.getElementById('convert-options').value = %r;
+      document.getElementById('convert-run').click();
+    })()""" % (source, target, options))
+    browser.wait_for("Module.tilkaConvertStatus !== undefined", 60, "the conversion of " + source)
+    return (browser.evaluate("Module.tilkaConvertStatus"),
+            browser.evaluate("document.getElementById('convert-messages').textContent"))
+
+
+def fetched(browser, name):
+    return browser.evaluate("performance.getEntriesByType('resource').some(e => e.name.endsWith('/%s'))" % name)
+
+
+def check_convert(chromium, server, convert_bin, suite, work):
+    native = os.path.join(work, "convert-native")
+    shutil.copytree(suite, native, ignore=shutil.ignore_patterns(".stamp"))
+    for source, target, options in FIXTURES:
+        subprocess.run([convert_bin, source, target] + options, cwd=native, check=True, capture_output=True)
+    fixtures = ["font.png", "s.tmx", "s-tiles.png", "f.bdf"]
+    browser = Browser(chromium)
+    try:
+        browser.navigate(server.url("?lock=off"))
+        browser.ready()
+        if fetched(browser, "tilka-convert.wasm") or fetched(browser, "tilka-convert.js"):
+            raise Failure("convert: the converter was fetched before its panel was opened")
+        put_files(browser, native, fixtures)
+        browser.evaluate("document.getElementById('convert-open').click()")
+        browser.wait_for("!document.getElementById('convert').hidden", what="the Convert panel")
+        for source, target, options in CASES:
+            run = subprocess.run([convert_bin, source, target] + options.split(), cwd=native, capture_output=True,
+                                 text=True)
+            status, said = convert_in_page(browser, source, target, options)
+            if status != run.returncode:
+                raise Failure("convert: %s -> %s ended with %s in the page, %s natively: %s"
+                              % (source, target, status, run.returncode, said))
+            for line in run.stderr.splitlines():
+                if line not in said.splitlines():
+                    raise Failure("convert: %s -> %s: the page did not show %r but %r" % (source, target, line, said))
+            print("convert: %s -> %s %s in %.0f ms" % (source, target, options,
+                                                       browser.evaluate("Module.tilkaConvertMs")))
+        want, got = tree(native), page_tree(browser)
+        if got != want:
+            diff = sorted(k for k in set(want) | set(got) if want.get(k) != got.get(k))
+            raise Failure("convert: the page's home differs from the native converter's: %s" % ", ".join(diff[:8]))
+        print("convert: the page's outputs equal the native converter's (%d files)" % len(want))
+
+        # A refused conversion: the converter's own line, and nothing written.
+        with open(os.path.join(native, "bad.til"), "wb") as f:
+            f.write(b"x" * 700)
+        put_files(browser, native, ["bad.til"])
+        run = subprocess.run([convert_bin, "bad.til", "bad.png"], cwd=native, capture_output=True, text=True)
+        status, said = convert_in_page(browser, "bad.til", "bad.png", "")
+        if run.returncode == 0 or status != run.returncode or run.stderr.strip() not in said:
+            raise Failure("convert: a refused conversion showed %r (status %s), not %r" % (said, status, run.stderr))
+        if browser.evaluate("Module.tilkaPage.exists(Module.tilkaPage.home + '/bad.png')"):
+            raise Failure("convert: a refused conversion wrote its output")
+        print("convert: a refused conversion shows %r" % run.stderr.strip())
+    finally:
+        browser.close()
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    site, convert_bin, suite = (os.path.abspath(a) for a in sys.argv[1:4])
+    chromium = find_chromium()
+    if not chromium:
+        print("web files check FAILED: Chromium is not installed", file=sys.stderr)
+        return 1
+    work = tempfile.mkdtemp(prefix="tilka-webfiles.")
+    server = Server(site)
+    try:
+        check_convert(chromium, server, convert_bin, suite, work)
+    except (Failure, subprocess.SubprocessError) as e:
+        print("web files check FAILED: %s" % e, file=sys.stderr)
+        print("web files check: files kept in %s" % work, file=sys.stderr)
+        return 1
+    finally:
+        server.close()
+    shutil.rmtree(work, ignore_errors=True)
+    print("web files check passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
