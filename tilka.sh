@@ -51,14 +51,14 @@ case "${1:-}" in
     ;;
   test)
     # The web page's check builds the page and drives it in headless Chromium.
-    packages+=(emscripten chromium)
+    packages+=(emscripten chromium node-jszip esbuild)
     install_missing
     check_format
     build
     ctest --test-dir "$src/build" --output-on-failure -j "$(nproc)"
     ;;
   web)
-    packages+=(emscripten)
+    packages+=(emscripten node-jszip esbuild)
     install_missing
     build
     bash "$src/tools/web/build.sh" "$src/build" "$src/build-web"

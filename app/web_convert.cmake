@@ -5,7 +5,7 @@
 # tools/web/deps.sh into TILKA_WEB_DEPS.
 set(TILKA_WEB_DEPS "" CACHE PATH "The converter's libraries built for the web (tools/web/deps.sh)")
 # The page's panels' scripts, beside index.html.
-set(WEB_PANELS convert.js)
+set(WEB_PANELS convert.js zip.js)
 set(web_panel_files)
 foreach(script ${WEB_PANELS})
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site/${script}
@@ -13,6 +13,18 @@ foreach(script ${WEB_PANELS})
     DEPENDS ${WEB_PAGE}/${script})
   list(APPEND web_panel_files ${CMAKE_BINARY_DIR}/site/${script})
 endforeach()
+# Debian's JSZip (node-jszip) as one script for the browser, bundled by Debian's esbuild.
+find_program(ESBUILD_BIN esbuild REQUIRED)
+set(JSZIP_SOURCE /usr/share/nodejs/jszip/lib/index.js)
+if(NOT EXISTS ${JSZIP_SOURCE})
+  message(FATAL_ERROR "the web page needs Debian's node-jszip")
+endif()
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site/jszip.js
+  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${ESBUILD_BIN} ${JSZIP_SOURCE} --bundle --minify
+    --format=iife --global-name=JSZip --platform=browser --external:stream --log-level=warning
+    --outfile=${CMAKE_BINARY_DIR}/site/jszip.js
+  DEPENDS ${JSZIP_SOURCE})
+list(APPEND web_panel_files ${CMAKE_BINARY_DIR}/site/jszip.js)
 add_custom_target(web_panels ALL DEPENDS ${web_panel_files})
 if(NOT TILKA_WEB_DEPS)
   return()

@@ -17,6 +17,7 @@ import sys
 import tempfile
 import time
 import urllib.parse
+import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Failure, Server, find_chromium  # noqa: E402
@@ -142,6 +143,67 @@ def check_convert(chromium, server, convert_bin, suite, work):
         browser.close()
 
 
+def wait_download(folder, name, limit=20):
+    path = os.path.join(folder, name)
+    deadline = time.monotonic() + limit
+    while not (os.path.exists(path) and not any(f.endswith(".crdownload") for f in os.listdir(folder))):
+        if time.monotonic() > deadline:
+            raise Failure("no download of %s within %d s" % (name, limit))
+        time.sleep(0.1)
+    time.sleep(0.2)
+    return path
+
+
+def set_files(browser, input_id, paths):
+    target = browser.call("Runtime.evaluate", expression="document.getElementById(%r)" % input_id)
+    browser.call("DOM.setFileInputFiles", files=paths, objectId=target["result"]["objectId"])
+
+
+def check_zip(chromium, server, suite, work):
+    """Download all of a home with a tree in it, uploaded into a fresh home, gives the
+    same files; a folder of the disk uploaded keeps its tree."""
+    downloads = os.path.join(work, "zip-downloads")
+    os.makedirs(downloads)
+    browser = Browser(chromium)
+    try:
+        browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+        browser.navigate(server.url("?lock=off&home=/first"))
+        browser.ready()
+        put_files(browser, suite, ["tiles/tree.til", "tilka.pal"])
+        browser.evaluate("Module.tilkaPage.uploadEntries([{path: 'game/levels/one.til', bytes: FS.readFile('/seed/tiles/tree.til')},"
+                         " {path: 'game/main.bas', bytes: new TextEncoder().encode('10 PRINT 1\\r\\n')}])")
+        first = page_tree(browser)
+        browser.evaluate("document.getElementById('download-all').click()")
+        archive = wait_download(downloads, "first.zip")
+        with zipfile.ZipFile(archive) as z:
+            zipped = {n: hashlib.sha256(z.read(n)).hexdigest() for n in z.namelist() if not n.endswith("/")}
+        if zipped != first or "game/levels/one.til" not in zipped:
+            raise Failure("zip: the zip holds %s, the home %s" % (sorted(zipped), sorted(first)))
+        print("zip: Download all gave the home's %d files" % len(zipped))
+
+        browser.navigate(server.url("?lock=off&home=/fresh"))
+        browser.ready()
+        set_files(browser, "upload-files", [archive])
+        browser.wait_for("document.getElementById('status').textContent.startsWith('Uploaded')", what="the zip's upload")
+        if page_tree(browser) != first:
+            raise Failure("zip: a fresh home with the zip uploaded differs from the home zipped")
+        print("zip: the zip uploaded into a fresh home gave the same files")
+
+        folder = os.path.join(work, "zip-folder", "game2")
+        os.makedirs(os.path.join(folder, "sub"))
+        shutil.copy(os.path.join(suite, "tiles", "tree.til"), os.path.join(folder, "sub", "t.til"))
+        with open(os.path.join(folder, "a.bas"), "wb") as f:
+            f.write(b"10 REM\r\n")
+        set_files(browser, "upload-folder-files", [folder])
+        browser.wait_for("Module.tilkaPage.exists(Module.tilkaPage.home + '/game2/sub/t.til')", what="the folder's upload")
+        got = page_tree(browser)
+        if got.get("game2/sub/t.til") != tree(folder)["sub/t.til"] or got.get("game2/a.bas") != tree(folder)["a.bas"]:
+            raise Failure("zip: the folder uploaded gave %s" % sorted(k for k in got if k.startswith("game2")))
+        print("zip: a folder uploaded kept its tree")
+    finally:
+        browser.close()
+
+
 def main():
     if len(sys.argv) != 4:
         print(__doc__, file=sys.stderr)
@@ -155,6 +217,7 @@ def main():
     server = Server(site)
     try:
         check_convert(chromium, server, convert_bin, suite, work)
+        check_zip(chromium, server, suite, work)
     except (Failure, subprocess.SubprocessError) as e:
         print("web files check FAILED: %s" % e, file=sys.stderr)
         print("web files check: files kept in %s" % work, file=sys.stderr)

@@ -228,6 +228,16 @@
     const entries = [];
     for (const file of files) {
       if (!file.name || file.name.includes('/')) continue;
+      // A zip's files, its tree kept (zip.js).
+      if (Module.tilkaZipEntries && /\.zip$/i.test(file.name)) {
+        try {
+          entries.push(...await Module.tilkaZipEntries(file));
+        } catch (e) {
+          say(file.name + ' could not be unpacked: ' + (e && e.message ? e.message : e));
+          return;
+        }
+        continue;
+      }
       entries.push({path: file.name, bytes: new Uint8Array(await file.arrayBuffer())});
     }
     await uploadEntries(entries);
