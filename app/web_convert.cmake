@@ -5,7 +5,7 @@
 # tools/web/deps.sh into TILKA_WEB_DEPS.
 set(TILKA_WEB_DEPS "" CACHE PATH "The converter's libraries built for the web (tools/web/deps.sh)")
 # The page's panels' scripts, beside index.html.
-set(WEB_PANELS convert.js zip.js)
+set(WEB_PANELS convert.js zip.js folder.js)
 set(web_panel_files)
 foreach(script ${WEB_PANELS})
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site/${script}

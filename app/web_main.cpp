@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "app/suite.h"
+#include "formats/listing.h"
 #include "formats/safewrite.h"
 #include "shell/screen/web.h"
 
@@ -12,6 +13,8 @@ int main() {
   tilka::screen::web::OpenHome();
   // A save is kept in the browser's storage before it counts as done.
   tilka::formats::KeepWrittenFiles = &tilka::screen::web::KeepFiles;
+  // A folder of the disk opened into the home is read again before it is listed.
+  tilka::formats::BeforeScanning = &tilka::screen::web::RefreshFolder;
   const int status = tilka::app::RunSuite();
   tilka::screen::web::ShowEnded(status);
   return status;

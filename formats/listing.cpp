@@ -67,7 +67,10 @@ std::string TypedFileName(const fs::path& dir, const std::string& typed) {
   return count == 1 ? found : typed;
 }
 
+void (*BeforeScanning)(const fs::path& dir) = nullptr;
+
 Listing ScanDirectory(const fs::path& dir, std::string_view mask) {
+  if (BeforeScanning) BeforeScanning(dir);
   Listing listing;
   std::error_code ec;
   fs::directory_iterator it(dir, ec);

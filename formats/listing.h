@@ -28,6 +28,10 @@ struct Listing {
 };
 Listing ScanDirectory(const std::filesystem::path& dir, std::string_view mask);
 
+// Called with the directory before each scan, to bring it up to date first (the web
+// page's folder of the disk, mirrored in its home); none by default.
+extern void (*BeforeScanning)(const std::filesystem::path& dir);
+
 // The file a name typed for `dir` means: the name itself when anything of that name is
 // there; otherwise the one regular file whose name differs from it only in case, when
 // there is exactly one; otherwise the name as typed (a new file).

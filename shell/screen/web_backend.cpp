@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ EM_JS(void, tilka_fullscreen, (), { Module.tilkaToggleFullscreen(); });
 EM_ASYNC_JS(void, tilka_open_home, (), { await Module.tilkaOpenHome(); });
 EM_ASYNC_JS(int, tilka_keep_files, (), { return (await Module.tilkaKeep()) ? 1 : 0; });
 EM_JS(void, tilka_ended, (int status), { Module.tilkaEnded(status); });
+EM_ASYNC_JS(void, tilka_refresh_folder, (const char* dir), {
+  if (Module.tilkaRefreshFolder) await Module.tilkaRefreshFolder(UTF8ToString(dir));
+});
 
 namespace tilka::screen {
 
@@ -415,6 +419,12 @@ namespace web {
 void OpenHome() { tilka_open_home(); }
 
 bool KeepFiles() { return tilka_keep_files() != 0; }
+
+void RefreshFolder(const std::filesystem::path& dir) {
+  std::error_code ec;
+  const std::filesystem::path path = std::filesystem::absolute(dir, ec).lexically_normal();
+  if (!ec) tilka_refresh_folder(path.string().c_str());
+}
 
 void ShowEnded(int status) { tilka_ended(status); }
 

@@ -3,10 +3,14 @@
 Convert panel against the native tilka-convert, Download all and a zip's upload, and a
 folder of the disk opened into the home.
 
-    files_check.py SITE_DIR CONVERT_BIN SUITE_DIR
+    files_check.py SITE_DIR CONVERT_BIN REPLAY_BIN SUITE_DIR FOLDER_SCRIPT
 
 Conversions: the same inputs converted in the page and by the native converter give the
 same files, byte for byte, and a refused conversion shows the converter's own message.
+Folder: a directory of the browser's private storage (which has the interface of a folder
+of the disk) is opened through the page's Open folder entry; FOLDER_SCRIPT (replay lines,
+and "@disk-change", where a file comes into the folder on the disk) saves a tile into it,
+and the file on the disk must equal the replay's save.
 """
 import base64
 import hashlib
@@ -20,7 +24,7 @@ import urllib.parse
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Failure, Server, find_chromium  # noqa: E402
+from browser import Browser, Failure, Input, Server, find_chromium  # noqa: E402
 
 # (input, output, options): each case runs in the page and natively, in this order, in
 # homes that start alike; the fixtures (made natively first) are a PNG sheet, a TMX with
@@ -38,6 +42,9 @@ FIXTURES = [
     ("tiles/sample.map", "s.tmx", ["--settings", "MapMaker.inf"]),
     ("tilka.qbf", "f.bdf", []),
 ]
+
+
+HOME = "/tilka"
 
 
 def tree(root):
@@ -204,11 +211,122 @@ def check_zip(chromium, server, suite, work):
         browser.close()
 
 
+# Writes files into a directory of the browser's private storage: {name: base64}.
+OPFS_WRITE = """(async (dir, files) => {
+  const root = await navigator.storage.getDirectory();
+  const d = await root.getDirectoryHandle(dir, {create: true});
+  for (const [name, data] of Object.entries(files)) {
+    const w = await (await d.getFileHandle(name, {create: true})).createWritable();
+    await w.write(Uint8Array.from(atob(data), c => c.charCodeAt(0)));
+    await w.close();
+  }
+  return d;
+})"""
+
+
+def opfs_write(browser, dir, files):
+    browser.evaluate("%s(%r, %r)" % (OPFS_WRITE, dir, {n: base64.b64encode(b).decode() for n, b in files.items()}))
+
+
+def opfs_read(browser, dir, name):
+    data = browser.evaluate("""(async () => {
+      const d = await (await navigator.storage.getDirectory()).getDirectoryHandle(%r);
+      const bytes = new Uint8Array(await (await (await d.getFileHandle(%r)).getFile()).arrayBuffer());
+      let s = '';
+      for (const b of bytes) s += String.fromCharCode(b);
+      return btoa(s);
+    })()""" % (dir, name))
+    return base64.b64decode(data)
+
+
+def mirror_read(browser, path):
+    return base64.b64decode(browser.evaluate("""(() => {
+      let s = '';
+      for (const b of FS.readFile(Module.tilkaPage.home + '/' + %r)) s += String.fromCharCode(b);
+      return btoa(s);
+    })()""" % path))
+
+
+def check_folder(chromium, server, replay_bin, suite, script, work):
+    with open(os.path.join(suite, "tiles", "tree.til"), "rb") as f:
+        tree_til = f.read()
+    start = {"old.til": tree_til, "main.bas": b"10 PRINT\r\n"}
+    native = os.path.join(work, "folder-native")
+    shutil.copytree(suite, native, ignore=shutil.ignore_patterns(".stamp"))
+    os.makedirs(os.path.join(native, "game"))
+    for name, data in start.items():
+        with open(os.path.join(native, "game", name), "wb") as f:
+            f.write(data)
+    with open(script) as f:
+        lines = f.read().splitlines()
+    with open(os.path.join(work, "folder-script.txt"), "w") as f:
+        f.write("".join(line + "\n" for line in lines if not line.startswith("@")))
+    subprocess.run([replay_bin, os.path.join(work, "folder-script.txt")], cwd=native, check=True,
+                   capture_output=True, timeout=120)
+    with open(os.path.join(native, "game", "web.til"), "rb") as f:
+        saved = f.read()
+
+    browser = Browser(chromium)
+    try:
+        browser.navigate(server.url("?lock=off"))
+        browser.ready()
+        opfs_write(browser, "game", start)
+        mirror = browser.evaluate("(async () => Module.tilkaOpenFolder(await %s('game', {})))()" % OPFS_WRITE)
+        if mirror != HOME + "/game" or mirror_read(browser, "game/old.til") != tree_til:
+            raise Failure("folder: the folder opened as %s without its files" % mirror)
+        user = Input(browser)
+        for line in lines:
+            words = line.split()
+            if not words or words[0].startswith("#"):
+                continue
+            if words[0] == "@disk-change":
+                user.settle()
+                opfs_write(browser, "game", {"disk.til": tree_til[::-1], "main.bas": b"10 PRINT 2\r\n"})
+            elif not user.line(words, line.split(" ", 1)[1] if " " in line else ""):
+                raise Failure("folder: a line the check cannot send: %s" % line)
+        user.settle()
+        if opfs_read(browser, "game", "web.til") != saved:
+            raise Failure("folder: the tile saved into the folder differs on the disk from the replay's save")
+        print("folder: the tile saved into the opened folder is on the disk as the replay saved it")
+        if mirror_read(browser, "game/disk.til") != tree_til[::-1] or mirror_read(browser, "game/main.bas") != b"10 PRINT 2\r\n":
+            raise Failure("folder: files changed on the disk were not seen when the folder was listed again")
+        print("folder: files changed on the disk were seen when the folder was listed again")
+
+        # A write to the disk that fails: the keeping says so, the disk and the mirror keep the old bytes.
+        failed = browser.evaluate("""(async () => {
+          const real = FileSystemFileHandle.prototype.createWritable;
+          FileSystemFileHandle.prototype.createWritable = async function () {
+            const w = await real.apply(this, arguments);
+            w.write = async () => { throw new DOMException('The disk is full.', 'QuotaExceededError'); };
+            return w;
+          };
+          FS.writeFile(Module.tilkaPage.home + '/game/old.til', new Uint8Array([1, 2, 3]));
+          const ok = await Module.tilkaKeep();
+          FileSystemFileHandle.prototype.createWritable = real;
+          return ok;
+        })()""")
+        if failed is not False or opfs_read(browser, "game", "old.til") != tree_til \
+                or mirror_read(browser, "game/old.til") != tree_til:
+            raise Failure("folder: a failed write to the disk was not refused with the old bytes kept")
+        print("folder: a failed write to the disk is refused and the old bytes stay")
+
+        # The next visit opens the folder again (its handle kept; this storage stays allowed).
+        opfs_write(browser, "game", {"main.bas": b"10 PRINT 3\r\n"})
+        browser.navigate(server.url("?lock=off"))
+        browser.ready()
+        browser.wait_for("Module.tilkaPage.exists(Module.tilkaPage.home + '/game/main.bas') &&"
+                         " new TextDecoder().decode(FS.readFile(Module.tilkaPage.home + '/game/main.bas')) === '10 PRINT 3\\r\\n'",
+                         what="the folder to be opened again on the next visit")
+        print("folder: the next visit opened the folder again")
+    finally:
+        browser.close()
+
+
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 6:
         print(__doc__, file=sys.stderr)
         return 2
-    site, convert_bin, suite = (os.path.abspath(a) for a in sys.argv[1:4])
+    site, convert_bin, replay_bin, suite, folder_script = (os.path.abspath(a) for a in sys.argv[1:6])
     chromium = find_chromium()
     if not chromium:
         print("web files check FAILED: Chromium is not installed", file=sys.stderr)
@@ -218,6 +336,7 @@ def main():
     try:
         check_convert(chromium, server, convert_bin, suite, work)
         check_zip(chromium, server, suite, work)
+        check_folder(chromium, server, replay_bin, suite, folder_script, work)
     except (Failure, subprocess.SubprocessError) as e:
         print("web files check FAILED: %s" % e, file=sys.stderr)
         print("web files check: files kept in %s" % work, file=sys.stderr)

@@ -129,12 +129,15 @@
   }
 
   // Every file of the home to the browser's storage, one keeping at a time. False when
-  // the storage is full or refused; the home is then put back as it was last kept.
+  // the storage is full or refused (the home is then put back as it was last kept), or
+  // when a file of an opened folder could not be written to the disk.
   function keep() {
     const run = queue.then(async function () {
+      // A folder of the disk opened into the home gets its changed files first (folder.js).
+      const written = Module.tilkaWriteThrough ? await Module.tilkaWriteThrough() : true;
       if (!storageOk) return false;
       const err = await syncfs(false);
-      if (!err) return true;
+      if (!err) return written;
       console.error('Tilka: the browser did not keep the files:', err);
       if (await syncfs(true)) storageOk = false;
       return false;
