@@ -4,8 +4,9 @@
 # libraries (zlib, libpng, expat, zstd) are Debian's sources built with Emscripten by
 # tools/web/deps.sh into TILKA_WEB_DEPS.
 set(TILKA_WEB_DEPS "" CACHE PATH "The converter's libraries built for the web (tools/web/deps.sh)")
-# The page's panels' scripts, beside index.html.
-set(WEB_PANELS convert.js zip.js folder.js)
+# The page's panels' scripts beside index.html, which is copied here too so that a change
+# to it alone reaches the site.
+set(WEB_PANELS index.html convert.js zip.js folder.js)
 set(web_panel_files)
 foreach(script ${WEB_PANELS})
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site/${script}

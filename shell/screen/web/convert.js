@@ -162,6 +162,8 @@
 
   function open() {
     panel.hidden = !panel.hidden;
+    // The canvas takes the scale that fits the room left to it.
+    window.dispatchEvent(new Event('resize'));
     if (panel.hidden) return;
     listChoices();
     if (!loading) {
