@@ -52,4 +52,6 @@ set_target_properties(tilka-convert-web PROPERTIES OUTPUT_NAME tilka-convert SUF
 target_link_options(tilka-convert-web PRIVATE
   -sMODULARIZE -sEXPORT_NAME=createTilkaConvert -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
   -sEXPORTED_RUNTIME_METHODS=callMain,FS -sFORCE_FILESYSTEM -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
-  -lproxyfs.js)
+  -lproxyfs.js -Oz)
+target_compile_options(tilka_convert PRIVATE -Oz)
+target_compile_options(tilka_png PRIVATE -Oz)
