@@ -50,15 +50,16 @@ case "${1:-}" in
     exec "$src/build/tilka"
     ;;
   test)
-    # The web page's check builds the page and drives it in headless Chromium.
-    packages+=(emscripten chromium node-jszip esbuild)
+    # The web page's check builds the page and drives it in headless Chromium; the page's
+    # converter takes Debian's library sources (apt-get source, which needs dpkg-dev).
+    packages+=(emscripten chromium node-jszip esbuild dpkg-dev)
     install_missing
     check_format
     build
     ctest --test-dir "$src/build" --output-on-failure -j "$(nproc)"
     ;;
   web)
-    packages+=(emscripten node-jszip esbuild)
+    packages+=(emscripten node-jszip esbuild dpkg-dev)
     install_missing
     build
     bash "$src/tools/web/build.sh" "$src/build" "$src/build-web"

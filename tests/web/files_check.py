@@ -129,6 +129,13 @@ def check_convert(chromium, server, convert_bin, suite, work):
                     raise Failure("convert: %s -> %s: the page did not show %r but %r" % (source, target, line, said))
             print("convert: %s -> %s %s in %.0f ms" % (source, target, options,
                                                        browser.evaluate("Module.tilkaConvertMs")))
+        # An input picked from the disk: its outputs go into the current directory.
+        set_files(browser, "convert-pick-file", [os.path.join(native, "f.bdf")])
+        browser.wait_for("document.getElementById('convert-input').value === '/disk/f.bdf'", what="the picked input")
+        status, said = convert_in_page(browser, "/disk/f.bdf", "picked.qbf", "")
+        shutil.copy(os.path.join(native, "f2.qbf"), os.path.join(native, "picked.qbf"))
+        if status != 0:
+            raise Failure("convert: an input picked from the disk was refused: %s" % said)
         want, got = tree(native), page_tree(browser)
         if got != want:
             diff = sorted(k for k in set(want) | set(got) if want.get(k) != got.get(k))
