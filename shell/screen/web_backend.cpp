@@ -59,9 +59,12 @@ EM_JS(void, tilka_fullscreen, (), { Module.tilkaToggleFullscreen(); });
 EM_ASYNC_JS(void, tilka_open_home, (), { await Module.tilkaOpenHome(); });
 EM_ASYNC_JS(int, tilka_keep_files, (), { return (await Module.tilkaKeep()) ? 1 : 0; });
 EM_JS(void, tilka_ended, (int status), { Module.tilkaEnded(status); });
-EM_ASYNC_JS(void, tilka_refresh_folder, (const char* dir), {
-  if (Module.tilkaRefreshFolder) await Module.tilkaRefreshFolder(UTF8ToString(dir));
-});
+// Whether a directory lies in a folder of the disk opened into the home, and reading it
+// again from the disk (the wait only where it does).
+EM_JS(int, tilka_in_folder, (const char* dir),
+      { return Module.tilkaInFolder && Module.tilkaInFolder(UTF8ToString(dir)) ? 1 : 0; });
+EM_ASYNC_JS(void, tilka_refresh_folder, (const char* dir),
+            { await Module.tilkaRefreshFolder(UTF8ToString(dir)); });
 
 namespace tilka::screen {
 
@@ -423,7 +426,7 @@ bool KeepFiles() { return tilka_keep_files() != 0; }
 void RefreshFolder(const std::filesystem::path& dir) {
   std::error_code ec;
   const std::filesystem::path path = std::filesystem::absolute(dir, ec).lexically_normal();
-  if (!ec) tilka_refresh_folder(path.string().c_str());
+  if (!ec && tilka_in_folder(path.string().c_str())) tilka_refresh_folder(path.string().c_str());
 }
 
 void ShowEnded(int status) { tilka_ended(status); }

@@ -176,21 +176,28 @@
     return ok;
   };
 
+  function folderOf(dir) {
+    dir = dir.replace(/\/+$/, '');
+    for (const folder of folders.values())
+      if (dir === folder.mirror || dir.startsWith(folder.mirror + '/')) return folder;
+    return null;
+  }
+  Module.tilkaInFolder = function (dir) {
+    return folderOf(dir) !== null;
+  };
+
   // Before a directory of the home is listed: a mirror's directory is read again.
   Module.tilkaRefreshFolder = async function (dir) {
     dir = dir.replace(/\/+$/, '');
-    for (const folder of folders.values()) {
-      if (dir !== folder.mirror && !dir.startsWith(folder.mirror + '/')) continue;
-      if (!(await granted(folder.handle, false))) return;
-      const parts = dir === folder.mirror ? [] : dir.slice(folder.mirror.length + 1).split('/');
-      let handle = folder.handle;
-      try {
-        for (const part of parts) handle = await handle.getDirectoryHandle(part);
-        await pull(folder, handle, dir, parts.length ? parts.join('/') + '/' : '', false);
-      } catch (e) {
-        console.error('Tilka: the folder could not be read again:', e);
-      }
-      return;
+    const folder = folderOf(dir);
+    if (!folder || !(await granted(folder.handle, false))) return;
+    const parts = dir === folder.mirror ? [] : dir.slice(folder.mirror.length + 1).split('/');
+    let handle = folder.handle;
+    try {
+      for (const part of parts) handle = await handle.getDirectoryHandle(part);
+      await pull(folder, handle, dir, parts.length ? parts.join('/') + '/' : '', false);
+    } catch (e) {
+      console.error('Tilka: the folder could not be read again:', e);
     }
   };
 

@@ -34,7 +34,8 @@
     const entries = [];
     let bytes = 0;
     for (const item of Object.values(zip.files)) {
-      if (item.dir) continue;
+      // Directories come with their files; the Finder's resource copies are no files of the game.
+      if (item.dir || item.name.startsWith('__MACOSX/')) continue;
       if (entries.length >= MAX_FILES) throw new Error('it holds more than ' + MAX_FILES + ' files');
       const data = await item.async('uint8array');
       bytes += data.length;
