@@ -59,8 +59,8 @@ EM_JS(void, tilka_fullscreen, (), { Module.tilkaToggleFullscreen(); });
 EM_ASYNC_JS(void, tilka_open_home, (), { await Module.tilkaOpenHome(); });
 EM_ASYNC_JS(int, tilka_keep_files, (), { return (await Module.tilkaKeep()) ? 1 : 0; });
 EM_JS(void, tilka_ended, (int status), { Module.tilkaEnded(status); });
-// Whether a directory lies in a folder of the disk opened into the home, and reading it
-// again from the disk (the wait only where it does).
+// Whether a directory (relative to the current one, or absolute) lies in a folder of the
+// disk opened into the home, and reading it again from the disk (the wait only where it does).
 EM_JS(int, tilka_in_folder, (const char* dir),
       { return Module.tilkaInFolder && Module.tilkaInFolder(UTF8ToString(dir)) ? 1 : 0; });
 EM_ASYNC_JS(void, tilka_refresh_folder, (const char* dir),
@@ -424,9 +424,7 @@ void OpenHome() { tilka_open_home(); }
 bool KeepFiles() { return tilka_keep_files() != 0; }
 
 void RefreshFolder(const std::filesystem::path& dir) {
-  std::error_code ec;
-  const std::filesystem::path path = std::filesystem::absolute(dir, ec).lexically_normal();
-  if (!ec && tilka_in_folder(path.string().c_str())) tilka_refresh_folder(path.string().c_str());
+  if (tilka_in_folder(dir.c_str())) tilka_refresh_folder(dir.c_str());
 }
 
 void ShowEnded(int status) { tilka_ended(status); }

@@ -176,8 +176,18 @@
     return ok;
   };
 
+  // A directory as an absolute path without "." parts or a closing "/".
+  function absolute(dir) {
+    const parts = [];
+    for (const part of (dir.startsWith('/') ? dir : FS.cwd() + '/' + dir).split('/')) {
+      if (part === '..') parts.pop();
+      else if (part && part !== '.') parts.push(part);
+    }
+    return '/' + parts.join('/');
+  }
+
   function folderOf(dir) {
-    dir = dir.replace(/\/+$/, '');
+    dir = absolute(dir);
     for (const folder of folders.values())
       if (dir === folder.mirror || dir.startsWith(folder.mirror + '/')) return folder;
     return null;
@@ -188,7 +198,7 @@
 
   // Before a directory of the home is listed: a mirror's directory is read again.
   Module.tilkaRefreshFolder = async function (dir) {
-    dir = dir.replace(/\/+$/, '');
+    dir = absolute(dir);
     const folder = folderOf(dir);
     if (!folder || !(await granted(folder.handle, false))) return;
     const parts = dir === folder.mirror ? [] : dir.slice(folder.mirror.length + 1).split('/');
@@ -257,6 +267,8 @@
 
   // The folders of the visit before: opened at once where still allowed, else by a click.
   async function restore() {
+    // After the home: the suite's start does not wait on this.
+    await homeReady();
     let kept;
     try {
       kept = await store('readonly', function (s) {
@@ -265,7 +277,6 @@
     } catch (e) {
       return;
     }
-    await homeReady();
     for (const k of kept) {
       if (!k.mirror.startsWith(page.home + '/')) continue;
       try {
