@@ -57,7 +57,21 @@ bool Accepted(const std::string& suiteFile, Saved kind, std::string_view bytes) 
   return false;  // "tilka.gfx": the button pictures are the suite's own
 }
 
+// The rows of "tilka.gfx" that the button pictures are cut from.
+constexpr std::size_t kButtonRowsBytes = 35 * 320;
+
 }  // namespace
+
+bool SuiteTakes(const std::string& suiteFile, std::string_view bytes) {
+  if (suiteFile == "tilka.gfx") {
+    const auto data = formats::PictureData(bytes, formats::kPictureMaxData);
+    return data && data->size() >= kButtonRowsBytes;
+  }
+  if (suiteFile == "tilka.pal") return Accepted(suiteFile, Saved::Palette, bytes);
+  if (suiteFile == "tilka.qbf") return Accepted(suiteFile, Saved::Font, bytes);
+  if (suiteFile == "mapmaker.inf") return Accepted(suiteFile, Saved::Settings, bytes);
+  return Accepted(suiteFile, Saved::Picture, bytes);
+}
 
 std::optional<std::string> SuiteFileAt(const std::string& fileName) {
   if (fileName.empty() || shell::HomeDir.empty()) return std::nullopt;

@@ -27,6 +27,12 @@ enum class Saved { Palette, Font, Picture, Map, Settings, Source };
 // line over "MapMaker.inf"; nothing over "tilka.gfx").
 bool MayReplace(const std::string& fileName, Saved kind, std::string_view bytes);
 
+// True when the suite takes `bytes` as its own file `suiteFile` (one of the six names in
+// lower case) when it next starts: what a save of that file's kind may put there, and for
+// "tilka.gfx" a picture-save file that holds the button pictures' rows. False for any
+// other name.
+bool SuiteTakes(const std::string& suiteFile, std::string_view bytes);
+
 // Writes the file when MayReplace allows it. False, with the target as it was, when it is
 // refused or cannot be written; the caller shows the box.
 bool SaveFile(const std::string& fileName, Saved kind, std::string_view bytes);

@@ -12,6 +12,7 @@
 #include "codeadd/templates.h"
 #include "formats/fileread.h"
 #include "formats/palettebytes.h"
+#include "formats/picturebytes.h"
 #include "formats/settingsfile.h"
 #include "formats/tilefile.h"
 #include "shell/screen/replay.h"
@@ -97,6 +98,34 @@ TEST_F(SaveFileTest, OverTheSuitesFilesOnlyTheirOwnKindThatTheSuiteTakes) {
     EXPECT_EQ(files::MayReplace(c.name, c.kind, c.bytes), c.may);
     EXPECT_EQ(files::SaveFile(c.name, c.kind, c.bytes), c.may);
     EXPECT_EQ(ReadFile(c.name), c.may ? c.bytes : "old");
+  }
+}
+
+// What the page's upload may put over a suite file: as a save may, whatever the kind the
+// bytes came as, and "tilka.gfx" when it holds the rows the button pictures come from.
+TEST_F(SaveFileTest, AnUploadOverASuiteFileIsTakenOnlyWhenTheSuiteStartsWithIt) {
+  const auto pictureOf = [](std::size_t n) { return formats::PictureFileBytes(std::string(n, '\x05')); };
+  struct Case {
+    const char* suiteFile;
+    std::string bytes;
+    bool takes;
+  };
+  const Case cases[] = {
+      {"tilka.pal", formats::FormatPalettePicture(formats::kSuitePalette), true},
+      {"tilka.pal", "x\x01\x02 damaged", false},
+      {"tilka.qbf", std::string(732, '\0'), true},
+      {"tilka.qbf", std::string(100, '\0'), false},
+      {"mapmaker.inf", formats::FormatSettings({"tiles", 16, "*.til"}), true},
+      {"mapmaker.inf", "nothing", false},
+      {"tilka.gfx", pictureOf(35 * 320), true},
+      {"tilka.gfx", pictureOf(34 * 320), false},
+      {"tilka.gfx", pictureOf(35 * 320).substr(0, 3000), false},  // ends before its data
+      {"bgtile.til", pictureOf(200), false},
+      {"hero.til", pictureOf(200), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.suiteFile) + " " + std::to_string(c.bytes.size()));
+    EXPECT_EQ(files::SuiteTakes(c.suiteFile, c.bytes), c.takes);
   }
 }
 

@@ -186,9 +186,8 @@ def check_script(chromium, server, replay_bin, suite, script_path, work, files):
                     time.sleep(0.1)
             elif op == "@reset-home":
                 browser.evaluate("window.tilkaBeforeReset = true;"
-                                 " setTimeout(() => document.getElementById('reset').click(), 0)")
-                browser.wait_event("Page.javascriptDialogOpening")
-                browser.call("Page.handleJavaScriptDialog", accept=True)
+                                 " setTimeout(() => { document.getElementById('reset').click();"
+                                 " document.getElementById('reset-all').click(); }, 0)")
                 browser.wait_for("window.tilkaBeforeReset !== true", what="the page to load again")
                 browser.ready()
                 user = Input(browser)
@@ -213,8 +212,8 @@ def check_script(chromium, server, replay_bin, suite, script_path, work, files):
                 print("%s: the page says the suite has ended" % name)
             elif op == "@storage-full":
                 # From now on the browser's storage refuses every file as a full one does.
-                browser.evaluate("IDBFS.storeRemoteEntry = (store, path, entry, done) =>"
-                                 " done(new DOMException('The quota has been exceeded.', 'QuotaExceededError'))")
+                browser.evaluate("IDBObjectStore.prototype.put = function () {"
+                                 " throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); }")
             elif op == "@download":
                 browser.evaluate("(() => { const list = document.getElementById('files');"
                                  " list.dispatchEvent(new Event('focus')); list.value = %r;"
@@ -246,7 +245,8 @@ def main():
     if not chromium:
         print("web check FAILED: Chromium is not installed", file=sys.stderr)
         return 1
-    work = tempfile.mkdtemp(prefix="tilka-web.")
+    # The homes lie outside /tmp, one of the page's own folders, which it takes for no home.
+    work = tempfile.mkdtemp(prefix="tilka-web.", dir="/var/tmp" if os.path.isdir("/var/tmp") else None)
     fixtures = os.path.join(work, "files")
     os.makedirs(fixtures)
     files = {"up.til": os.path.join(fixtures, "up.til"), "bad.til": os.path.join(fixtures, "bad.til")}

@@ -23,3 +23,5 @@ if [ ! -f "$out/CMakeCache.txt" ]; then
   emcmake cmake -S "$src" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTILKA_HOST_BUILD="$host" >/dev/null
 fi
 cmake --build "$out" -j "${TILKA_WEB_JOBS:-$(nproc)}"
+# The icons, the manifest and the service worker that caches the site by its content.
+python3 "$src/tools/web/site.py" "$out/site" "$host/suite"

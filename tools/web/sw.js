@@ -1,0 +1,39 @@
+// sw.js -- the page's service worker: the site cached by its content, so the page opens
+// with no network; a new build (a new version here) is taken on the next visit.
+const VERSION = '@VERSION@';
+const FILES = @FILES@;
+const CACHE = 'tilka-' + VERSION;
+
+self.addEventListener('install', function (e) {
+  e.waitUntil(caches.open(CACHE).then(function (cache) {
+    return cache.addAll(FILES.map(function (f) {
+      return new Request(f, {cache: 'reload'});
+    }));
+  }).then(function () {
+    return self.skipWaiting();
+  }));
+});
+
+self.addEventListener('activate', function (e) {
+  e.waitUntil(caches.keys().then(function (keys) {
+    return Promise.all(keys.filter(function (k) {
+      return k.startsWith('tilka-') && k !== CACHE;
+    }).map(function (k) {
+      return caches.delete(k);
+    }));
+  }).then(function () {
+    return self.clients.claim();
+  }));
+});
+
+// The site's own files from the cache (the address's query, such as "?home=", aside);
+// anything else from the network.
+self.addEventListener('fetch', function (e) {
+  const url = new URL(e.request.url);
+  if (e.request.method !== 'GET' || url.origin !== location.origin) return;
+  e.respondWith(caches.open(CACHE).then(function (cache) {
+    return cache.match(e.request, {ignoreSearch: true});
+  }).then(function (found) {
+    return found || fetch(e.request);
+  }));
+});
