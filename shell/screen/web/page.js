@@ -94,10 +94,17 @@
     const h = (full ? screen.height : stage.clientHeight) * ratio;
     const f = Math.max(1, Math.floor(Math.min(w / 320, h / 200)));
     // Each suite pixel is f device pixels, and the canvas starts on a whole device pixel.
+    const r = full ? {left: 0, top: 0} : stage.getBoundingClientRect();
+    function margin(start, room) {
+      const at = start * ratio;
+      let target = Math.floor(at + Math.max(0, room) / 2);
+      if (target < at) target = Math.ceil(at);
+      return (target - at) / ratio + 'px';
+    }
     canvas.style.width = (320 * f) / ratio + 'px';
     canvas.style.height = (200 * f) / ratio + 'px';
-    canvas.style.marginLeft = Math.max(0, Math.floor((w - 320 * f) / 2)) / ratio + 'px';
-    canvas.style.marginTop = Math.max(0, Math.floor((h - 200 * f) / 2)) / ratio + 'px';
+    canvas.style.marginLeft = margin(r.left, w - 320 * f);
+    canvas.style.marginTop = margin(r.top, h - 200 * f);
   }
   let ratioQuery = null;
   function watchRatio() {
@@ -111,7 +118,14 @@
   }
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
-  if (window.ResizeObserver) new ResizeObserver(fit).observe(stage);
+  if (window.ResizeObserver) {
+    const observer = new ResizeObserver(fit);
+    observer.observe(stage);
+    // The canvas's size in device pixels changes with the ratio too (a zoom, another screen).
+    try {
+      observer.observe(canvas, {box: 'device-pixel-content-box'});
+    } catch (e) {}
+  }
   watchRatio();
   fit();
 
