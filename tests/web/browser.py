@@ -174,6 +174,14 @@ class Browser:
         return self.evaluate("(() => { const r = document.getElementById('screen').getBoundingClientRect();"
                              " return [r.left, r.top, r.width, r.height]; })()")
 
+    def upload_files(self, paths):
+        """Gives the page's file input these files, as a user choosing them does."""
+        target = self.call("Runtime.evaluate", expression="document.getElementById('upload-files')")
+        self.call("DOM.setFileInputFiles", files=paths, objectId=target["result"]["objectId"])
+
+    def input(self):
+        return Input(self)
+
     def close(self):
         try:
             self.call("Browser.close", timeout=5)

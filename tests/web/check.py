@@ -2,7 +2,9 @@
 """check.py -- runs the web page in Debian's headless Chromium and checks that its canvas
 shows what the headless replay of the same input shows.
 
-    check.py SITE_DIR REPLAY_BIN SUITE_DIR SCRIPT...
+    check.py [--firefox] SITE_DIR REPLAY_BIN SUITE_DIR SCRIPT...
+
+With --firefox the page runs in Debian's Firefox ESR (over Marionette) instead.
 
 Each SCRIPT is a replay script (mouse, key, wait and dump lines) with a few lines for the
 page alone: "@reload" reloads the page (the replay goes on in a new run of the suite in
@@ -34,7 +36,8 @@ import urllib.parse
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Failure, Input, Server, find_chromium  # noqa: E402
+from browser import Browser, Failure, Server, find_chromium  # noqa: E402
+from firefox import Firefox, find_firefox  # noqa: E402
 
 SETTLE_LIMIT = 20  # seconds a picture may take to appear
 
@@ -105,7 +108,7 @@ def replay(replay_bin, home, out, parts, suite):
             shutil.copytree(suite, home, ignore=shutil.ignore_patterns(".stamp"))
 
 
-def check_script(chromium, server, replay_bin, suite, script_path, work, files):
+def check_script(chromium, server, replay_bin, suite, script_path, work, files, firefox=None):
     name = os.path.splitext(os.path.basename(script_path))[0]
     home = os.path.join(work, name, "home")
     out = os.path.join(work, name, "out")
@@ -144,14 +147,15 @@ def check_script(chromium, server, replay_bin, suite, script_path, work, files):
     replay(replay_bin, home, out, parts, suite)
 
     url = server.url(("?" if lock else "?lock=off&") + "home=" + urllib.parse.quote(home))
-    browser = Browser(chromium)
+    browser = Firefox(firefox, downloads=downloads) if firefox else Browser(chromium)
     try:
-        browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+        if not firefox:
+            browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
         started = time.monotonic()
         browser.navigate(url)
         browser.ready()
         print("%s: the page started in %.2f s" % (name, time.monotonic() - started))
-        user = Input(browser)
+        user = browser.input()
         for line in lines:
             words = line.split()
             if not words or words[0].startswith("#") or words[0] in ("@replay", "@pointer-lock"):
@@ -190,17 +194,15 @@ def check_script(chromium, server, replay_bin, suite, script_path, work, files):
                                  " document.getElementById('reset-all').click(); }, 0)")
                 browser.wait_for("window.tilkaBeforeReset !== true", what="the page to load again")
                 browser.ready()
-                user = Input(browser)
+                user = browser.input()
                 print("%s: the home was reset" % name)
             elif op == "@reload":
                 browser.navigate(url)
                 browser.ready()
-                user = Input(browser)
+                user = browser.input()
                 print("%s: reloaded" % name)
             elif op == "@upload":
-                target = browser.call("Runtime.evaluate", expression="document.getElementById('upload-files')")
-                browser.call("DOM.setFileInputFiles", files=[files[words[1]]],
-                             objectId=target["result"]["objectId"])
+                browser.upload_files([files[words[1]]])
                 browser.wait_for("document.getElementById('status').textContent.startsWith('Uploaded %s')"
                                  % words[1], what="the upload of " + words[1])
                 print("%s: uploaded %s" % (name, words[1]))
@@ -220,7 +222,7 @@ def check_script(chromium, server, replay_bin, suite, script_path, work, files):
                                  " document.getElementById('download').click(); })()" % words[1])
                 got = os.path.join(downloads, words[1])
                 deadline = time.monotonic() + SETTLE_LIMIT
-                while not (os.path.exists(got) and not any(f.endswith(".crdownload") for f in os.listdir(downloads))):
+                while not (os.path.exists(got) and not any(f.endswith((".crdownload", ".part")) for f in os.listdir(downloads))):
                     if time.monotonic() > deadline:
                         raise Failure("%s: no download of %s within %d s" % (name, words[1], SETTLE_LIMIT))
                     time.sleep(0.1)
@@ -239,11 +241,14 @@ def main():
     if len(sys.argv) < 5:
         print(__doc__, file=sys.stderr)
         return 2
-    site, replay_bin, suite = (os.path.abspath(a) for a in sys.argv[1:4])
-    scripts = sys.argv[4:]
+    args = [a for a in sys.argv[1:] if a != "--firefox"]
+    site, replay_bin, suite = (os.path.abspath(a) for a in args[:3])
+    scripts = args[3:]
     chromium = find_chromium()
-    if not chromium:
-        print("web check FAILED: Chromium is not installed", file=sys.stderr)
+    firefox = find_firefox() if "--firefox" in sys.argv else None
+    if not (firefox if "--firefox" in sys.argv else chromium):
+        print("web check FAILED: %s is not installed" % ("Firefox" if "--firefox" in sys.argv else "Chromium"),
+              file=sys.stderr)
         return 1
     # The homes lie outside /tmp, one of the page's own folders, which it takes for no home.
     work = tempfile.mkdtemp(prefix="tilka-web.", dir="/var/tmp" if os.path.isdir("/var/tmp") else None)
@@ -257,7 +262,7 @@ def main():
     server = Server(site)
     try:
         for script in scripts:
-            check_script(chromium, server, replay_bin, suite, os.path.abspath(script), work, files)
+            check_script(chromium, server, replay_bin, suite, os.path.abspath(script), work, files, firefox)
     except (Failure, subprocess.TimeoutExpired) as e:
         print("web check FAILED: %s" % e, file=sys.stderr)
         print("web check: files kept in %s" % work, file=sys.stderr)

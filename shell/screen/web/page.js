@@ -600,6 +600,11 @@
     for (const b of bar.querySelectorAll('button, select')) b.disabled = false;
     Module.tilkaHome = HOME;
     Module.tilkaHomeReady = true;
+    // The site is cached for offline use once the suite is up, not while it loads.
+    if ('serviceWorker' in navigator && location.protocol !== 'file:')
+      setTimeout(function () {
+        navigator.serviceWorker.register('sw.js').catch(function () {});
+      }, 2000);
   };
 
   // Every file of the home, as paths below it ("." names too, but not the temporary
