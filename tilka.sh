@@ -50,8 +50,8 @@ case "${1:-}" in
     exec "$src/build/tilka"
     ;;
   test)
-    # The web page's check builds the page and drives it in headless Chromium.
-    packages+=(emscripten chromium)
+    # The web page's check builds the page and drives it in headless Chromium and Firefox ESR.
+    packages+=(emscripten chromium firefox-esr)
     install_missing
     check_format
     build

@@ -364,9 +364,7 @@
   async function keptTimes() {
     const t = db.transaction([STORE], 'readonly');
     const store = t.objectStore(STORE);
-    const keys = await request(store.getAllKeys());
     const out = new Map();
-    for (const key of keys) out.set(key, null);
     const cursorDone = new Promise(function (resolve, reject) {
       const c = store.index('timestamp').openKeyCursor();
       c.onsuccess = function () {
@@ -422,18 +420,18 @@
       if (untouched) load.push(path);
     }
     let changed = load.length > 0;
+    load.sort(); // folders before the files in them
     if (load.length) {
       const store = db.transaction([STORE], 'readonly').objectStore(STORE);
       const entries = await Promise.all(load.map(function (path) {
         return request(store.get(path));
       }));
-      load.sort();
-      for (const path of load) {
-        const entry = entries[load.indexOf(path)];
-        if (!entry) continue;
+      load.forEach(function (path, i) {
+        const entry = entries[i];
+        if (!entry) return;
         restore(path, entry);
         known.set(path, {sig: signature(path), at: times.get(path)});
-      }
+      });
     }
     const gone = Array.from(known.keys()).filter(function (path) {
       return !times.has(path);
