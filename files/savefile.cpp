@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -13,6 +14,7 @@
 #include "formats/safewrite.h"
 #include "formats/settingsfile.h"
 #include "shell/homedir.h"
+#include "shell/messages.h"
 
 namespace tilka::files {
 
@@ -92,13 +94,29 @@ bool MayReplace(const std::string& fileName, Saved kind, std::string_view bytes)
   return !suiteFile || Accepted(*suiteFile, kind, bytes);
 }
 
+namespace {
+
+bool Written(bool ok, const std::error_code& why) {
+  const bool errnoKind =
+      why.category() == std::generic_category() || why.category() == std::system_category();
+  const bool full = errnoKind && (why.value() == ENOSPC || why.value() == EDQUOT || why.value() == EFBIG);
+  if (!ok && full && shell::LastError != "LostFile") shell::LastError = "DiskFull";
+  return ok;
+}
+
+}  // namespace
+
 bool SaveFile(const std::string& fileName, Saved kind, std::string_view bytes) {
-  return MayReplace(fileName, kind, bytes) && formats::WriteFileReplacing(fileName, bytes);
+  if (!MayReplace(fileName, kind, bytes)) return false;
+  std::error_code why;
+  return Written(formats::WriteFileReplacing(fileName, bytes, &why), why);
 }
 
 bool SaveFile(const std::string& fileName, Saved kind, std::string_view head,
               const std::function<bool(const formats::ByteSink& put)>& fill) {
-  return MayReplace(fileName, kind, head) && formats::WriteFileReplacingWith(fileName, fill);
+  if (!MayReplace(fileName, kind, head)) return false;
+  std::error_code why;
+  return Written(formats::WriteFileReplacingWith(fileName, fill, &why), why);
 }
 
 }  // namespace tilka::files

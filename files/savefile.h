@@ -34,7 +34,9 @@ bool MayReplace(const std::string& fileName, Saved kind, std::string_view bytes)
 bool SuiteTakes(const std::string& suiteFile, std::string_view bytes);
 
 // Writes the file when MayReplace allows it. False, with the target as it was, when it is
-// refused or cannot be written; the caller shows the box.
+// refused or cannot be written; the caller shows the box. A write that fails for want of
+// room (a full disk, or storage that refuses the file) sets LastError to "DiskFull", so
+// the box says so, unless the fatal "LostFile" is in force.
 bool SaveFile(const std::string& fileName, Saved kind, std::string_view bytes);
 // The same for bytes made piece by piece; `head`, the bytes that come first, decides
 // whether a suite file may be replaced by them.

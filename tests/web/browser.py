@@ -284,7 +284,7 @@ class Input:
     def line(self, words, rest):
         """Carries out one input line; False when it is not an input line."""
         op = words[0]
-        if op not in ("move", "down", "up", "click", "drag", "hold", "key", "type", "wait"):
+        if op not in ("move", "down", "up", "click", "drag", "hold", "key", "type", "wait", "tap", "softkey"):
             return False
         self.settle()
         if op == "move":
@@ -319,6 +319,21 @@ class Input:
                 self.key("Space" if ch == " " else ch)
         elif op == "wait":
             time.sleep(int(words[1]) / 1000)
+        elif op == "tap":
+            # A finger on the canvas (the page alone): a left click at that point.
+            self.x, self.y = int(words[1]), int(words[2])
+            self.rect = self.b.canvas_rect()  # the key row, once shown, moves the canvas
+            cx, cy = self.point(self.x, self.y)
+            self.b.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": cx, "y": cy}])
+            time.sleep(0.05)
+            self.b.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+            time.sleep(0.2)
+        elif op == "softkey":
+            # A key of the page's on-screen row, tapped (the page alone).
+            key = KEYS[words[1]][0] if words[1] in KEYS else words[1]
+            self.b.evaluate("(() => { const b = document.querySelector('#keys button[data-key=\"%s\"]');"
+                            " if (!b || !b.offsetWidth) throw new Error('no key %s shown'); b.click(); })()"
+                            % (key, key))
         # The suite sees each line apart from the next, as the replay gives 50 ms between lines.
         time.sleep(0.05)
         self.mark = self.waits()

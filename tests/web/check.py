@@ -16,7 +16,8 @@ puts a symbolic link into the replay's home (the replay alone), "@ended" waits f
 page's line that the suite has ended, "@page LINE" and "@replay LINE" are lines for one
 side alone, and "@reset-home" presses Reset home and answers its question (the replay goes on in a new
 run in a home made afresh), "@pointer-lock" runs the page with Pointer Lock (the others run without it,
-so that a move means the same pixel in both).
+so that a move means the same pixel in both). Two input lines are the page's alone:
+"tap X Y", a finger on the canvas, and "softkey NAME", a key of the on-screen row.
 The replay runs first; then the page gets the same lines as the user's events on the
 canvas, and at each "dump" its canvas must come to equal the replay's dump, pixel for
 pixel, within a limit (fades run in real time in the page). Only the suite's pointer,
