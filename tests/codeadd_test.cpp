@@ -381,7 +381,8 @@ TEST_F(CodeAddTest, AFailedWallpaperSaveKeepsTheOldTileAndGoesOn) {
   const Frame failed = Pixels(r, "failed");
   EXPECT_EQ(At(failed, 61, 68), 27);  // the error box, not the fatal message
   EXPECT_EQ(At(failed, 247, 85), 21);
-  EXPECT_EQ(ReadRising(failed, "+!Bad File Type", 73, 251), "!Bad File Type");
+  // A write stopped by the file size limit is a write without room: the box says so.
+  EXPECT_EQ(ReadRising(failed, "+Disk Full", 73, 251), "Disk Full");
   EXPECT_EQ(Pixels(r, "after"), Pixels(r, "desktop"));
   EXPECT_EQ(MarkPixels(Pixels(r, "table"), 76, 67), 0);  // the wallpaper did not change
   EXPECT_EQ(FileText(In("bgtile.til")), original);

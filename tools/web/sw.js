@@ -6,8 +6,10 @@ const CACHE = 'tilka-' + VERSION;
 
 self.addEventListener('install', function (e) {
   e.waitUntil(caches.open(CACHE).then(function (cache) {
+    // Asked again of the server, which answers "not modified" for what the browser has
+    // just fetched, so the first visit does not load the site twice.
     return cache.addAll(FILES.map(function (f) {
-      return new Request(f, {cache: 'reload'});
+      return new Request(f, {cache: 'no-cache'});
     }));
   }).then(function () {
     return self.skipWaiting();

@@ -443,6 +443,19 @@
     return changed;
   }
 
+  // The first look at the kept home: every entry, in one read.
+  async function takeAll() {
+    const store = db.transaction([STORE], 'readonly').objectStore(STORE);
+    const keys = request(store.getAllKeys());
+    const entries = await request(store.getAll());
+    // Both in the order of the paths: folders before the files in them.
+    (await keys).forEach(function (path, i) {
+      if (path !== HOME && !path.startsWith(HOME + '/')) return;
+      restore(path, entries[i]);
+      known.set(path, {sig: signature(path), at: entries[i].timestamp.getTime()});
+    });
+  }
+
   // Keeps what this tab changed in the home since it last kept or took: each new or
   // changed file written, each file it deleted deleted; nothing else is touched, so two
   // tabs on one home keep each other's files. False when the storage is full or
@@ -570,7 +583,7 @@
     db = await openStorage(HOME);
     if (db) {
       try {
-        await takeOthers();
+        await takeAll();
       } catch (e) {
         console.error('Tilka: the kept files could not be read:', e);
         db = null;
