@@ -1,10 +1,11 @@
 // savefile.cpp -- the saves' common road and the guard over the suite's own files.
 #include "files/savefile.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <filesystem>
 #include <system_error>
 
 #include "formats/fontbytes.h"
@@ -17,8 +18,6 @@
 namespace tilka::files {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::array<const char*, 6> kSuiteFiles = {"tilka.pal",  "tilka.qbf",  "tilka.gfx",
                                                     "bgtile.til", "palbar.til", "mapmaker.inf"};
@@ -59,18 +58,22 @@ bool Accepted(const std::string& suiteFile, Saved kind, std::string_view bytes) 
 
 }  // namespace
 
-std::optional<std::string> SuiteFileAt(const std::string& fileName) {
-  if (fileName.empty() || shell::HomeDir.empty()) return std::nullopt;
-  // The file a save replaces, after its links, as the safe writer finds it.
-  std::error_code ec;
-  const std::string behind = formats::FileBehindLinks(fileName, ec);
-  if (behind.empty()) return std::nullopt;
-  const fs::path p = fs::absolute(behind, ec);
-  if (ec) return std::nullopt;
-  const std::string name = Lower(p.filename().string());
+std::optional<std::string> SuiteFileOf(const formats::WriteTarget& target) {
+  if (shell::HomeDir.empty()) return std::nullopt;
+  const std::string name = Lower(target.name());
   if (std::find(kSuiteFiles.begin(), kSuiteFiles.end(), name) == kSuiteFiles.end()) return std::nullopt;
-  if (!fs::equivalent(p.parent_path(), shell::HomeDir, ec) || ec) return std::nullopt;
+  // The directory the write goes into, held open, is the home itself.
+  struct stat dir {
+  }, home{};
+  if (::fstat(target.dir(), &dir) != 0 || ::stat(shell::HomeDir.c_str(), &home) != 0) return std::nullopt;
+  if (dir.st_dev != home.st_dev || dir.st_ino != home.st_ino) return std::nullopt;
   return name;
+}
+
+std::optional<std::string> SuiteFileAt(const std::string& fileName) {
+  std::error_code ec;
+  const auto target = formats::WriteTarget::Find(fileName, ec);
+  return target ? SuiteFileOf(*target) : std::nullopt;
 }
 
 bool MayReplace(const std::string& fileName, Saved kind, std::string_view bytes) {
@@ -79,12 +82,18 @@ bool MayReplace(const std::string& fileName, Saved kind, std::string_view bytes)
 }
 
 bool SaveFile(const std::string& fileName, Saved kind, std::string_view bytes) {
-  return MayReplace(fileName, kind, bytes) && formats::WriteFileReplacing(fileName, bytes);
+  return SaveFile(fileName, kind, bytes, [bytes](const formats::ByteSink& put) { return put(bytes); });
 }
 
+// The file is found once: the guard looks at the file the write then replaces.
 bool SaveFile(const std::string& fileName, Saved kind, std::string_view head,
               const std::function<bool(const formats::ByteSink& put)>& fill) {
-  return MayReplace(fileName, kind, head) && formats::WriteFileReplacingWith(fileName, fill);
+  std::error_code ec;
+  const auto target = formats::WriteTarget::Find(fileName, ec);
+  if (!target) return false;
+  const auto suiteFile = SuiteFileOf(*target);
+  if (suiteFile && !Accepted(*suiteFile, kind, head)) return false;
+  return formats::WriteFileReplacingWith(*target, fill);
 }
 
 }  // namespace tilka::files

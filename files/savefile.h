@@ -16,6 +16,8 @@ namespace tilka::files {
 // `fileName` would replace: the target after following links, when it lies in the home
 // and its name is one of the six in any case of its letters. Nothing for any other name.
 std::optional<std::string> SuiteFileAt(const std::string& fileName);
+// The same for a target already found: its name, in the home's own directory.
+std::optional<std::string> SuiteFileOf(const formats::WriteTarget& target);
 
 // What a save writes.
 enum class Saved { Palette, Font, Picture, Map, Settings, Source };
