@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "app/suite.h"
@@ -98,6 +99,48 @@ TEST_F(SaveFileTest, OverTheSuitesFilesOnlyTheirOwnKindThatTheSuiteTakes) {
     EXPECT_EQ(files::SaveFile(c.name, c.kind, c.bytes), c.may);
     EXPECT_EQ(ReadFile(c.name), c.may ? c.bytes : "old");
   }
+}
+
+// The guard and the write see one file: a link re-pointed after the check (by the writer's
+// hook) changes neither what is written nor where.
+const char* gRepointTo = "";
+void RepointLink() {
+  fs::remove("link");
+  fs::create_symlink(gRepointTo, "link");
+}
+
+TEST_F(SaveFileTest, ALinkRepointedAfterTheCheckDoesNotMoveTheWrite) {
+  const std::string tile = formats::FormatTileFile(
+      formats::TileImage{.width = 16, .height = 16, .pixels = std::vector<std::uint8_t>(256, 9)});
+  const std::string palette = formats::FormatPaletteText(formats::kSuitePalette);
+  struct Case {
+    const char* what;
+    const char* linkTo;     // when checked
+    const char* repointTo;  // when written
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"a tile checked for mine.til, the link then turned to the palette", "mine.til", "tilka.pal", tile},
+      {"a palette checked for the suite's palette, the link then turned away", "tilka.pal", "mine.til",
+       palette},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("tilka.pal", "1,2,3\r\n");
+    WriteFile("mine.til", "old");
+    fs::remove("link");
+    fs::create_symlink(c.linkTo, "link");
+    gRepointTo = c.repointTo;
+    formats::WriteOfFoundTargetBegins = &RepointLink;
+    const bool saved = files::SaveFile(
+        "link", c.linkTo == std::string("tilka.pal") ? Saved::Palette : Saved::Picture, c.bytes);
+    formats::WriteOfFoundTargetBegins = nullptr;
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(ReadFile(c.linkTo), c.bytes);
+    EXPECT_EQ(ReadFile(c.repointTo), c.repointTo == std::string("tilka.pal") ? "1,2,3\r\n" : "old");
+    EXPECT_EQ(fs::read_symlink("link"), c.repointTo);
+  }
+  EXPECT_EQ(Names(dir_), (std::set<std::string>{"link", "mine.til", "tilka.pal"}));
 }
 
 TEST(CodeAppend, ASourceLargerThanItsPiecesGetsTheCodeAfterEveryOldByte) {
