@@ -82,18 +82,19 @@ bool MayReplace(const std::string& fileName, Saved kind, std::string_view bytes)
 }
 
 bool SaveFile(const std::string& fileName, Saved kind, std::string_view bytes) {
-  return SaveFile(fileName, kind, bytes, [bytes](const formats::ByteSink& put) { return put(bytes); });
+  return SaveFile(fileName, kind, bytes,
+                  [bytes](const formats::WriteTarget&, const formats::ByteSink& put) { return put(bytes); });
 }
 
 // The file is found once: the guard looks at the file the write then replaces.
-bool SaveFile(const std::string& fileName, Saved kind, std::string_view head,
-              const std::function<bool(const formats::ByteSink& put)>& fill) {
+bool SaveFile(const std::string& fileName, Saved kind, std::string_view head, const SaveFill& fill) {
   std::error_code ec;
   const auto target = formats::WriteTarget::Find(fileName, ec);
   if (!target) return false;
   const auto suiteFile = SuiteFileOf(*target);
   if (suiteFile && !Accepted(*suiteFile, kind, head)) return false;
-  return formats::WriteFileReplacingWith(*target, fill);
+  return formats::WriteFileReplacingWith(*target,
+                                         [&](const formats::ByteSink& put) { return fill(*target, put); });
 }
 
 }  // namespace tilka::files

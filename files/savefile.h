@@ -33,8 +33,9 @@ bool MayReplace(const std::string& fileName, Saved kind, std::string_view bytes)
 // refused or cannot be written; the caller shows the box.
 bool SaveFile(const std::string& fileName, Saved kind, std::string_view bytes);
 // The same for bytes made piece by piece; `head`, the bytes that come first, decides
-// whether a suite file may be replaced by them.
-bool SaveFile(const std::string& fileName, Saved kind, std::string_view head,
-              const std::function<bool(const formats::ByteSink& put)>& fill);
+// whether a suite file may be replaced by them. `fill` is handed the file found, which
+// it reads old bytes from, and the sink of the new file.
+using SaveFill = std::function<bool(const formats::WriteTarget& file, const formats::ByteSink& put)>;
+bool SaveFile(const std::string& fileName, Saved kind, std::string_view head, const SaveFill& fill);
 
 }  // namespace tilka::files

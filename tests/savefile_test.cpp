@@ -140,7 +140,24 @@ TEST_F(SaveFileTest, ALinkRepointedAfterTheCheckDoesNotMoveTheWrite) {
     EXPECT_EQ(ReadFile(c.repointTo), c.repointTo == std::string("tilka.pal") ? "1,2,3\r\n" : "old");
     EXPECT_EQ(fs::read_symlink("link"), c.repointTo);
   }
-  EXPECT_EQ(Names(dir_), (std::set<std::string>{"link", "mine.til", "tilka.pal"}));
+  // A save that keeps old bytes (as the code generator's append does) reads them from the
+  // file it writes, too.
+  WriteFile("other.bas", "other");
+  WriteFile("mine.bas", "10 PRINT\r\n");
+  fs::remove("link");
+  fs::create_symlink("mine.bas", "link");
+  gRepointTo = "other.bas";
+  formats::WriteOfFoundTargetBegins = &RepointLink;
+  const bool appended = files::SaveFile("link", Saved::Source, "", [](const auto& file, const auto& put) {
+    formats::RegularFile old(file.dir(), file.name());
+    const auto bytes = old.Read(100);
+    return bytes && put(*bytes) && put("20 END\r\n");
+  });
+  formats::WriteOfFoundTargetBegins = nullptr;
+  EXPECT_TRUE(appended);
+  EXPECT_EQ(ReadFile("mine.bas"), "10 PRINT\r\n20 END\r\n");
+  EXPECT_EQ(ReadFile("other.bas"), "other");
+  EXPECT_EQ(Names(dir_), (std::set<std::string>{"link", "mine.bas", "mine.til", "other.bas", "tilka.pal"}));
 }
 
 TEST(CodeAppend, ASourceLargerThanItsPiecesGetsTheCodeAfterEveryOldByte) {
