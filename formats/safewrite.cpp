@@ -383,9 +383,9 @@ void (*WriteOfFoundTargetBegins)() = nullptr;
 
 namespace {
 
-// The files just renamed into place are flushed in their directories, once each, and
-// kept where the program keeps them. A directory that cannot be flushed leaves the new
-// files in place: they are the files under those names now, whole.
+// The directories of the files just renamed into place are flushed, once each, so that
+// the renames last. A directory that cannot be flushed leaves the new files in place:
+// they are the files under those names now, whole.
 void FlushDirs(const std::vector<const WriteTarget*>& targets) {
   for (std::size_t i = 0; i < targets.size(); ++i) {
     bool flushed = false;
@@ -395,6 +395,7 @@ void FlushDirs(const std::vector<const WriteTarget*>& targets) {
   }
 }
 
+// The files renamed into place, flushed and kept where the program keeps them.
 bool Kept(const std::vector<const WriteTarget*>& targets, std::error_code* why) {
   FlushDirs(targets);
   if (!KeepWrittenFiles || KeepWrittenFiles()) return true;

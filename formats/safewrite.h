@@ -84,8 +84,8 @@ extern bool (*KeepWrittenFiles)();
 // system has no flush (it says so, or keeps its files in memory) the flush does nothing.
 extern int (*FlushToDisk)(int fd);
 
-// Called as a write of a target found beforehand begins, after the caller's checks of
-// that target: none here; tests change links in between.
+// Called between finding the target of a single file's write and writing it (after the
+// checks of a caller that found it): none here; tests change links in between.
 extern void (*WriteOfFoundTargetBegins)();
 
 // A few words for a failed write's reason, for messages: "no such directory",
