@@ -4,6 +4,7 @@
 // and the flushes themselves. Each save ends with the old bytes kept or the new bytes whole,
 // no temporary file left and no descriptor left open.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -232,6 +233,26 @@ TEST(SafeWriteHazards, TheNewFileIsFlushedBeforeTheRenameAndItsDirectoryAfter) {
     EXPECT_EQ(gFlushes[std::size_t(i)].seen, "two");
   }
   EXPECT_EQ(Names(home.dir()), (std::set<std::string>{"a.til", "b.til", "d.til", "sub", "sub/c.til"}));
+}
+
+// The converter writes a map's tiles all together: however many files go into one folder,
+// the write holds a few descriptors, not one for each.
+TEST(SafeWriteHazards, ManyFilesInOneFolderNeedFewDescriptors) {
+  screen::replay::TempHome home;
+  std::vector<std::string> names;
+  for (int i = 0; i < 300; ++i) names.push_back((home.dir() / ("t" + std::to_string(i) + ".til")).string());
+  std::vector<formats::FileBytes> files;
+  for (const std::string& n : names) files.push_back({n, "tile"});
+  rlimit old{};
+  ::getrlimit(RLIMIT_NOFILE, &old);
+  rlimit few = old;
+  few.rlim_cur = OpenDescriptors() + 16;
+  ::setrlimit(RLIMIT_NOFILE, &few);
+  std::error_code why;
+  const std::size_t written = formats::WriteFilesReplacing(files, &why);
+  ::setrlimit(RLIMIT_NOFILE, &old);
+  EXPECT_EQ(written, files.size()) << why.message();
+  EXPECT_EQ(Names(home.dir()).size(), files.size());
 }
 
 }  // namespace
