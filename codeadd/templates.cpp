@@ -10,7 +10,7 @@ namespace {
 
 // clang-format off
 // LoadTiles, which loads every ".til" file of the current directory into Tile, and LoadZUZED.
-constexpr std::array<std::string_view, 75> kSprite = {
+constexpr std::array<std::string_view, 76> kSprite = {
     "'Created with TILKA2, Map Maker",
     "SUB LoadTiles",
     "'REDIM SHARED Tile(0, 0) AS INTEGER: DIM SHARED Asize AS INTEGER, Sizex AS INTEGER, Sizey AS INTEGER, TileNum AS INTEGER   Put this with DIM's",
@@ -44,6 +44,7 @@ constexpr std::array<std::string_view, 75> kSprite = {
     "         TileNum = TileNum - 1",
     "      END IF",
     "   ELSE",
+    "      CLOSE #2: OPEN Tile$ FOR INPUT AS #2",
     "      INPUT #2, a, b",
     "      INPUT #2, Ars",
     "         FOR x = 0 TO a - 1",

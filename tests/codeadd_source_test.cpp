@@ -45,7 +45,7 @@ struct Kind {
   bool createdLine;
 };
 constexpr Kind kKinds[] = {
-    {"Sprite", "sprite.bas", 75, 1847, true}, {"Font", "font.bas", 32, 1341, true},
+    {"Sprite", "sprite.bas", 76, 1891, true}, {"Font", "font.bas", 32, 1341, true},
     {"Map", "map.bas", 18, 395, true},        {"Pal", "pal.bas", 39, 874, false},
     {"Fade", "fade.bas", 79, 1653, false},
 };
@@ -94,6 +94,8 @@ TEST(CodeTemplates, OnlyTheMendedLinesDifferFromTheFirstRoutines) {
       // An empty listing is counted as no tiles instead of read past its end.
       {"Sprite", 12, {"   DO"}, {"   DO UNTIL EOF(1)"}},
       {"Sprite", 15, {"   LOOP UNTIL EOF(1)"}, {"   LOOP"}},
+      // A ZUZED tile is read from its first character, and drawn where it is then captured.
+      {"Sprite", 33, {}, {"      CLOSE #2: OPEN Tile$ FOR INPUT AS #2"}},
       // A ZUZED tile is drawn where it is then captured.
       {"Sprite", 38, {}, {"               PSET (x + 15, y + 15), c"}},
       {"Font",
@@ -182,7 +184,7 @@ TEST(CodeTemplates, LinesWhoseBlanksAndQuotesMatter) {
       {"Sprite", 1, "'Created with TILKA2, Map Maker"},
       {"Sprite", 10, "SHELL \"dir/b/on/l *.til> temp.tmp\""},
       {"Sprite", 15, "    IF st$ <> \"\" THEN TileNum = TileNum + 1"},
-      {"Sprite", 61, "   TileName$ = ZUZED$ + LTRIM$(STR$(Num%)) + ext$     'ext$=.til or .gfx....whatever"},
+      {"Sprite", 62, "   TileName$ = ZUZED$ + LTRIM$(STR$(Num%)) + ext$     'ext$=.til or .gfx....whatever"},
       {"Font", 1, "'Created with TILKA, Glyphsmith"},
       {"Font", 18, "      if FadeFont$=\"up\"then colr=FadeColr+7-i"},
       {"Font", 21, "      IF (q AND 1) <> 0 THEN PSET (x  , y + i), colr"},

@@ -165,6 +165,7 @@ DO UNTIL EOF(1)
          TileNum = TileNum - 1
       END IF
    ELSE
+      CLOSE #2: OPEN Tile$ FOR INPUT AS #2
       INPUT #2, a, b
       INPUT #2, Ars
          FOR x = 0 TO a - 1
