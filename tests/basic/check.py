@@ -371,7 +371,10 @@ def main():
             if "end" not in r:
                 fail("Delay across midnight did not end")
             else:
-                figures.append("Delay 2 from %s s ended at %s s" % (r["start"].strip(), r["end"].strip()))
+                start, end = float(r["start"]), float(r["end"])
+                figures.append("Delay 2 from %.3f s ended at %.3f s" % (start, end))
+                if not 2 - 0.0005 <= (end - start) % 86400 < 2.1:
+                    fail("Delay 2 across midnight took %.3f s" % ((end - start) % 86400))
         figures.append("BASIC screens compared with the suite: %d pixels" % pixels)
     finally:
         if xvfb:
