@@ -224,6 +224,20 @@ TEST_F(CodeAddTest, ABinarySourceIsRefusedAndKept) {
   EXPECT_EQ(FileText(In("game.bas")), binary);
 }
 
+// The example game is its own main module with the five kinds appended by the suite from
+// its replay script, so the file in examples/game/ is what a user gets.
+TEST_F(CodeAddTest, TheExampleGameIsItsMainModuleWithTheGeneratedCode) {
+  const fs::path game = fs::path(TILKA_SOURCE_DIR) / "examples" / "game";
+  WriteBytes(In("game.bas"), FileText(game / "main.bas"));
+  auto r = screen::replay::RunReplay(FileText(game / "append.replay"), home_.dir(), app::RunSuite,
+                                     {.writeFiles = false});
+  ASSERT_EQ(r.status, screen::replay::kDone) << r.message;
+  std::string code;
+  for (const Kind& k : kKinds) code += Appended(k.file, k.createdLine);
+  EXPECT_EQ(FileText(In("game.bas")), FileText(game / "main.bas") + code);
+  EXPECT_EQ(FileText(In("game.bas")), FileText(game / "game.bas"));
+}
+
 // Found by the random suite driver: the browser of a code kind left the current
 // directory in a subdirectory, and the next rebuild of the main screen (after a tool)
 // read the suite's font there and ended the program.
