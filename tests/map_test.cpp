@@ -679,8 +679,9 @@ TEST_F(MapMakerTest, TheOldestOf257ChangesOnTheLargestMapIsDropped) {
   ASSERT_EQ(r.status, 0) << r.message;
   const std::string first = FileText(home_.dir() / "tiles" / "first.map");
   EXPECT_GT(first.size(), 999u * 999u);
-  EXPECT_EQ(FileText(home_.dir() / "tiles" / "back.map"), first);
-  EXPECT_EQ(FileText(home_.dir() / "tiles" / "further.map"), first);
+  // Compared whole, not printed: a text diff of two 999 x 999 maps takes too long.
+  EXPECT_TRUE(FileText(home_.dir() / "tiles" / "back.map") == first);
+  EXPECT_TRUE(FileText(home_.dir() / "tiles" / "further.map") == first);
 }
 
 TEST_F(MapMakerTest, ANewChangeDropsTheStepsAheadAndAVisitStartsAHistory) {
