@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "draw/editor.h"
+#include "draw/imagepair.h"
 #include "draw/paleditor.h"
 #include "draw/sizes.h"
 #include "files/tilesize.h"
@@ -21,13 +22,17 @@ using files::Sizex;
 using files::Sizey;
 
 // The state: width and height, the pixels row by row, the display's palette (red,
-// green, blue of each entry), then PalArray (each value as two bytes, low first).
+// green, blue of each entry), PalArray (each value as two bytes, low first), then the
+// image pair: the number shown, the other image's width and height and its block's
+// words (two bytes each, low first). The other image is part of the state so that a
+// step over a swap of the pair keeps both images.
 constexpr std::size_t kHeader = 2;
 constexpr std::size_t kDacBytes = 256 * 3;
+constexpr std::size_t kPalBytes = 256 * 3 * 2;
 
 std::vector<std::uint8_t> TileState() {
   std::vector<std::uint8_t> s;
-  s.reserve(kHeader + std::size_t(Sizex * Sizey) + kDacBytes * 3);
+  s.reserve(kHeader + std::size_t(Sizex * Sizey) + kDacBytes + kPalBytes + 3 + 2 * SpareBlock.size());
   s.push_back(std::uint8_t(Sizex));
   s.push_back(std::uint8_t(Sizey));
   for (int j = 1; j <= Sizey; ++j)
@@ -37,11 +42,16 @@ std::vector<std::uint8_t> TileState() {
     s.push_back(std::uint8_t(e.g));
     s.push_back(std::uint8_t(e.b));
   }
+  const auto push16 = [&s](std::uint16_t v) {
+    s.push_back(std::uint8_t(v & 0xff));
+    s.push_back(std::uint8_t(v >> 8));
+  };
   for (const auto& e : shell::PalArray)
-    for (std::int16_t v : e) {
-      s.push_back(std::uint8_t(v & 0xff));
-      s.push_back(std::uint8_t((v >> 8) & 0xff));
-    }
+    for (std::int16_t v : e) push16(std::uint16_t(v));
+  s.push_back(std::uint8_t(ImageNumber));
+  s.push_back(std::uint8_t(SpareW));
+  s.push_back(std::uint8_t(SpareH));
+  for (std::uint16_t w : SpareBlock) push16(w);
   return s;
 }
 
@@ -63,6 +73,15 @@ void ShowTileState(const std::vector<std::uint8_t>& s) {
       v = std::int16_t(pal[0] | (pal[1] << 8));
       pal += 2;
     }
+  const std::uint8_t* pair = dac + kDacBytes + kPalBytes;
+  const bool relabel = ImageNumber != pair[0];
+  ImageNumber = pair[0];
+  SpareW = pair[1];
+  SpareH = pair[2];
+  SpareBlock.clear();
+  for (const std::uint8_t* w = pair + 3; w + 1 < s.data() + s.size(); w += 2)
+    SpareBlock.push_back(std::uint16_t(w[0] | (w[1] << 8)));
+  if (relabel) DrawImageLabel();
   DrawWidthLabel();
   DrawHeightLabel();
   DrawGrid();

@@ -1,5 +1,5 @@
-// tilehistory.h -- the tile editor's history: every change of the tile, its size or the
-// palette, stepped back with Ctrl+Z and forward with Ctrl+Y.
+// tilehistory.h -- the tile editor's history: every change of the tile, its size, the
+// palette or the image pair, stepped back with Ctrl+Z and forward with Ctrl+Y.
 #pragma once
 
 #include "shell/history.h"

@@ -13,8 +13,8 @@ const std::string kSettle = "wait 200\nkey P\nwait 200\n";
 const std::string kBack = "key Ctrl+Z\n" + kSettle;
 const std::string kForward = "key Ctrl+Y\n" + kSettle;
 
-// Two dumps show the same tile: the same grid, preview and size labels, and the same
-// palette. (The chosen colours, their caption and read-out are not the tile's, and the
+// Two dumps show the same tile: the same grid, preview, size and image labels, and the
+// same palette. (The chosen colours, their caption and read-out are not the tile's, and the
 // history leaves them as they are.) The Edit menu leaves the grid's surround in colour
 // 255 until the grid is repainted, so there 255 and the blank 16 count as one.
 void ExpectSameState(const ReplayResult& r, const std::string& a, const std::string& b) {
@@ -28,7 +28,8 @@ void ExpectSameState(const ReplayResult& r, const std::string& a, const std::str
     const bool onScreen = i < screen::kPixels;
     const bool grid = onScreen && px >= 1 && px <= 218 && py >= 11 && py <= 157;
     const bool labels = onScreen && px >= 285 && py >= 128 && py <= 158;
-    if (onScreen && !grid && !labels) continue;
+    const bool imageLabel = onScreen && px >= 246 && py >= 159 && py <= 169;
+    if (onScreen && !grid && !labels && !imageLabel) continue;
     const bool surround = grid && px >= 4 && px <= 215 && py >= 12 && py <= 154 &&
                           (x[i] == 255 || x[i] == 16) && (y[i] == 255 || y[i] == 16);
     if (!surround && ++differ <= 3) ADD_FAILURE() << a << " and " << b << " differ at byte " << i;
@@ -118,6 +119,21 @@ TEST_F(DrawHistoryTest, ALoadIsAStepAndTheHistorySurvivesASave) {
   EXPECT_EQ(Read("back.til"), Read("two.til"));
   EXPECT_EQ(Read("first.til"), Read("one.til"));
   EXPECT_EQ(Read("forward.til"), Read("one.til"));
+}
+
+TEST_F(DrawHistoryTest, AStepOverASwapOfTheImagePairKeepsBothImages) {
+  PutTile("p.til", Pattern(20, 10, 5));
+  const std::string pairButton =
+      "click 276 136\nwait 400\nhold 20\nclick 100 55\nwait 200\ntype p.til\nkey Enter\nwait 400\nhold 200\n";
+  const auto r = Run(ClickCell(1, 1) + pairButton + kSettle + "dump loaded\nkey Tab\n" + kSettle +
+                     "dump swapped\n" + kBack + "dump back\nkey Tab\n" + kSettle + "dump again\n" + kBack +
+                     kBack + "dump first\n" + "key Tab\n" + kSettle + "dump pair\n");
+  ASSERT_EQ(r.status, 0) << r.message;
+  ExpectSameState(r, "back", "loaded");
+  ExpectSameState(r, "again", "swapped");
+  // Back before the load: one image, and Tab then does nothing.
+  EXPECT_EQ(TilePixel(Pixels(r, "first"), 1, 1), 0);
+  ExpectSameState(r, "pair", "first");
 }
 
 }  // namespace
