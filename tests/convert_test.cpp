@@ -4,6 +4,7 @@
 #include "tools/convert/convert.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 #include <zstd.h>
@@ -1165,7 +1166,7 @@ TEST_F(ConvertTest, MessagesSayWhatIsWrongAndWithWhichFile) {
       {{"a.til", "a.bmp"},
        "tilka-convert: a.bmp: the extension .bmp names no kind; give one of .til .png .pal .gpl .hex .map "
        ".tmx "
-       ".csv .qbf .bdf .gfx or --to KIND\n"},
+       ".tmj .json .csv .qbf .bdf .gfx or --to KIND\n"},
       {{"a.til", "noext"}, "tilka-convert: noext: has no extension; give one of .til"},
       {{"a.til", "a.tmx.gz"}, "tilka-convert: a.tmx.gz: the extension .gz names no kind"},
       {{"photo.jpg", "p.til"},
@@ -1283,6 +1284,46 @@ TEST_F(ConvertTest, TheProgramConvertsAndFailsWithOneLine) {
   run = RunProgram("a.til");
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+}
+
+TEST_F(ConvertTest, InputsThatAreNoRegularFileOrTooLongAreRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  WriteFile("t.til", formats::FormatTileFile(Pattern(8, 8)));
+  MakeTileDir(1);
+  WriteFile("set.png", TilesetPng(1, 8, 40));
+  const auto tmx = [&](const std::string& set) {
+    return Tmx(1, 1, set + Layer("L", 1, 1, "<data encoding=\"csv\">1</data>"));
+  };
+  WriteFile("image.tmx", tmx(" <tileset firstgid=\"1\" name=\"a\" tilewidth=\"8\" tileheight=\"8\"><image "
+                             "source=\"pipe\"/></tileset>\n"));
+  WriteFile("external.tmx", tmx(" <tileset firstgid=\"1\" source=\"pipe\"/>\n"));
+  std::string deep;
+  for (int i = 0; i < 100; ++i) deep += "<group>";
+  WriteFile("deep.tmx", Tmx(1, 1, deep));
+  // A sparse file longer than any map is refused before it is read.
+  { std::ofstream(dir_ / "huge.tmx"); }
+  fs::resize_file(dir_ / "huge.tmx", convert::kMaxMapTextBytes + 1);
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"pipe", "p.png"}, "pipe: is not a regular file (a pipe, device or socket)"},
+      {{"/dev/zero", "z.png"}, "/dev/zero: is not a regular file"},
+      {{"t.til", "t.png", "--palette", "pipe"}, "pipe: is not a regular file"},
+      {{"t.til", "t.png", "--palette", "/dev/urandom"}, "/dev/urandom: is not a regular file"},
+      {{"m.map", "m.tmx", "--settings", "pipe"}, "pipe: is not a regular file"},
+      {{"image.tmx", "m.map", "--tiles", "tiles"}, "pipe: is not a regular file"},
+      {{"external.tmx", "m.map", "--tiles", "tiles"}, "pipe: is not a regular file"},
+      {{"huge.tmx", "m.map"}, "huge.tmx: holds more than 268435456 bytes"},
+      {{"deep.tmx", "m.map"}, "deep.tmx: line 3: elements nested deeper than 64"},
+      {{"art", "m.map"}, "art: is a directory"},
+  };
+  WriteFile("m.map", MapFile(Map(2, 2, 1)));
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(c.args), 1) << c.args[0];
+    EXPECT_NE(err_.str().find(c.says), std::string::npos) << err_.str();
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "tiles"));
 }
 
 }  // namespace

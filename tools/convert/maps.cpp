@@ -220,6 +220,9 @@ void ReadTilesetAttributes(TmxTileset& t, const XML_Char** attributes) {
 void XMLCALL StartElement(void* user, const XML_Char* name, const XML_Char** attributes) {
   auto& s = *static_cast<TmxState*>(user);
   const std::string element(name);
+  if (s.open.size() + std::size_t(s.skip) >= std::size_t(kMaxNesting))
+    return Stop(s, "line " + std::to_string(XML_GetCurrentLineNumber(s.parser)) +
+                       ": elements nested deeper than " + std::to_string(kMaxNesting));
   if (s.skip > 0) {
     ++s.skip;
     return;
@@ -488,7 +491,7 @@ std::optional<formats::Rgb8> TransColour(const std::string& name, const std::str
 
 formats::TileImage ImageOf(const std::string& file, const std::optional<formats::Rgb8>& trans,
                            const formats::PaletteColours& palette, const Options& options, Result& result) {
-  const std::string bytes = ReadInput(file);
+  const std::string bytes = ReadInput(file, Kind::Png);
   const formats::PngPicture png = DecodeOrRefuse(file, bytes, kMaxTilesetPixels);
   const Matching matching{.exact = options.exact, .keepIndexes = options.keepIndexes, .trans = trans};
   return PngIndexes(file, png, palette, matching, result);
@@ -510,7 +513,7 @@ GidTiles TilesetTiles(const std::string& name, TmxFile& tmx, const Options& opti
     if (!t.source.empty()) {
       const std::string file = Path(mapDir, t.source);
       const long first = t.firstGid;
-      TmxFile tsx = ParseTmx(file, ReadInput(file), true);
+      TmxFile tsx = ParseTmx(file, ReadInput(file, ReadBound{.limit = kMaxTilesetBytes, .cut = false}), true);
       if (tsx.tilesets.empty()) Refuse(file, "holds no tileset");
       t = tsx.tilesets.front();
       t.firstGid = first;
@@ -650,8 +653,8 @@ void WriteMapTiles(const std::string& name, TmxFile& tmx, const MapData& map, co
     Refuse(options.tilesDir,
            "a tile directory whose name holds a comma or a quote cannot be read from the settings");
   const std::string settings = formats::FormatSettings({dirText, gid.side, "*.til"});
-  const auto before = formats::ReadWholeFile(settingsName);
-  if (before && *before != settings)
+  const formats::FileRead before = formats::ReadFilePrefix(settingsName, formats::kSettingsFileLimit);
+  if (before.error == formats::ReadError::None && before.bytes != settings)
     result.notes.push_back(settingsName + ": replaced by the settings for " + dirText + " (tiles of " +
                            Size(gid.side, gid.side) + ")");
   result.files.push_back({settingsName, settings});
@@ -751,7 +754,8 @@ void WriteTmx(const MapData& map, const std::string& inName, const std::string& 
 }  // namespace
 
 MapTiles ReadMapTiles(const std::string& settingsName) {
-  const std::string bytes(WithoutBom(ReadInput(settingsName)));
+  const std::string bytes(
+      WithoutBom(ReadInput(settingsName, ReadBound{.limit = formats::kSettingsFileLimit, .cut = true})));
   if (!bytes.empty() && bytes.front() == '!')
     Refuse(settingsName, "holds no settings (it begins with \"!\")");
   const auto settings = formats::ParseSettings(bytes);
@@ -770,9 +774,10 @@ MapTiles ReadMapTiles(const std::string& settingsName) {
   for (const std::string& file : listing.files) {
     if (set.tiles.size() >= std::size_t(kMaxTileNumber)) break;
     if (Upper(file) == "BGTILE.TIL") continue;  // the suite's wallpaper tile
-    const auto tileBytes = formats::ReadWholeFile((dir / file).string());
-    if (!tileBytes) continue;
-    if (auto tile = formats::ReadMapTile(*tileBytes, side)) set.tiles.push_back(std::move(*tile));
+    const formats::FileRead tileBytes =
+        formats::ReadFilePrefix((dir / file).string(), formats::kTileFileLimit);
+    if (tileBytes.error != formats::ReadError::None) continue;
+    if (auto tile = formats::ReadMapTile(tileBytes.bytes, side)) set.tiles.push_back(std::move(*tile));
   }
   return set;
 }
