@@ -1326,5 +1326,101 @@ TEST_F(ConvertTest, InputsThatAreNoRegularFileOrTooLongAreRefusedAtOnce) {
   EXPECT_FALSE(fs::exists(dir_ / "tiles"));
 }
 
+std::string Tmj(int w, int h, const std::string& tilesets, const std::string& layers,
+                const std::string& more = "") {
+  return "{ \"type\": \"map\", \"orientation\": \"orthogonal\", \"infinite\": false, \"width\": " +
+         std::to_string(w) + ", \"height\": " + std::to_string(h) + ", \"tilewidth\": 8, \"tileheight\": 8," +
+         more + "\n \"tilesets\": [" + tilesets + "],\n \"layers\": [" + layers + "] }\n";
+}
+std::string JsonLayer(const std::string& name, int w, int h, const std::string& data) {
+  return "{ \"type\": \"tilelayer\", \"name\": \"" + name + "\", \"width\": " + std::to_string(w) +
+         ", \"height\": " + std::to_string(h) + ", " + data + " }";
+}
+
+TEST_F(ConvertTest, TiledJsonMapsConvertInEveryLayerEncoding) {
+  const std::vector<std::uint32_t> gids = {1, 0, 0x80000003u, 12, 0x40000000u | 11, 2};
+  const std::vector<std::int16_t> cells = {1, 0, 3, 12, 11, 2};
+  std::string list;
+  for (std::size_t i = 0; i < gids.size(); ++i) list += (i ? "," : "") + std::to_string(gids[i]);
+  const std::string raw = GidBytes(gids);
+  const std::string sets =
+      "{ \"firstgid\": 1, \"source\": \"a.tsj\" }, { \"firstgid\": 11, \"source\": \"b.tsx\" }";
+  const struct {
+    std::string name, data;
+  } cases[] = {
+      {"array", "\"data\": [" + list + "]"},
+      {"base64", "\"encoding\": \"base64\", \"data\": \"" + Base64(raw) + "\""},
+      {"zlib",
+       "\"encoding\": \"base64\", \"compression\": \"zlib\", \"data\": \"" + Base64(Zlib(raw, false)) + "\""},
+      {"gzip",
+       "\"encoding\": \"base64\", \"compression\": \"gzip\", \"data\": \"" + Base64(Zlib(raw, true)) + "\""},
+      {"zstd",
+       "\"encoding\": \"base64\", \"compression\": \"zstd\", \"data\": \"" + Base64(Zstd(raw)) + "\""},
+  };
+  for (const auto& c : cases) {
+    const std::string name = c.name + (c.name == "zlib" ? ".json" : ".tmj");
+    WriteFile(name, Tmj(3, 2, sets, JsonLayer("Ground", 3, 2, c.data)));
+    ASSERT_EQ(Run({name, c.name + ".map"}), 0) << c.name << ": " << err_.str();
+    EXPECT_EQ(RowsOfMap(ReadMapOut(ReadFile(c.name + ".map"))), cells) << c.name;
+    EXPECT_NE(err_.str().find("2 flipped or rotated tiles taken unflipped"), std::string::npos) << err_.str();
+  }
+  WriteFile("packed.tmj.gz", Zlib(ReadFile("zstd.tmj"), true));
+  ASSERT_EQ(Run({"packed.tmj.gz", "packed.map"}), 0) << err_.str();
+  EXPECT_EQ(ReadFile("packed.map"), ReadFile("array.map"));
+
+  // A map round-trips through Tiled's JSON as through TMX.
+  MakeTileDir(3);
+  const formats::MapData map = Map(5, 4, 3);
+  WriteFile("m.map", MapFile(map));
+  EXPECT_EQ(RoundTrip("m.map", "m.tmj", "back.map", {"--settings", "MapMaker.inf"}), MapFile(map));
+  EXPECT_TRUE(fs::exists(dir_ / "m-tiles.png"));
+
+  // With --tiles: an external JSON tileset with a trans colour and an image collection.
+  WriteFile("art/a.png", TilesetPng(2, 8, 40));
+  WriteFile("art/c.png", TilesetPng(1, 8, 80));
+  WriteFile(
+      "art/a.tsj",
+      "{ \"type\": \"tileset\", \"name\": \"a\", \"tilewidth\": 8, \"tileheight\": 8, \"tilecount\": 2, "
+      "\"columns\": 2, \"image\": \"a.png\", \"transparentcolor\": \"#ff00ff\", \"tiles\": [ { \"id\": 0, "
+      "\"objectgroup\": { \"objects\": [ { \"x\": 0 } ] } } ] }");
+  const std::string worldSets =
+      "{ \"firstgid\": 1, \"source\": \"art/a.tsj\" }, { \"firstgid\": 3, \"name\": \"c\", \"tilewidth\": 8, "
+      "\"tileheight\": 8, \"tilecount\": 1, \"tiles\": [ { \"id\": 0, \"image\": \"art/c.png\" } ] }";
+  WriteFile("world.tmj", Tmj(2, 2, worldSets, JsonLayer("L", 2, 2, "\"data\": [1, 2, 3, 0]")));
+  ASSERT_EQ(Run({"world.tmj", "w.map", "--tiles", "tiles"}), 0) << err_.str();
+  EXPECT_EQ(RowsOfMap(ReadMapOut(ReadFile("w.map"))), (std::vector<std::int16_t>{1, 2, 3, 0}));
+  EXPECT_NE(err_.str().find("world.tmj: tile collision shapes left out"), std::string::npos) << err_.str();
+  for (int t = 1; t <= 3; ++t) {
+    const auto tile = formats::ReadPictureImage(ReadFile("tiles/tile" + std::to_string(t) + ".til")).image;
+    EXPECT_EQ(SuiteEight(tile.At(3, 3)), SuiteEight(t < 3 ? 40 + t - 1 : 80)) << t;
+    if (t == 1) {
+      EXPECT_EQ(tile.At(1, 1), 0);  // the trans colour is the see-through colour
+    }
+  }
+  EXPECT_EQ(formats::ParseSettings(ReadFile("MapMaker.inf"))->tileDir, "tiles");
+
+  // What is no map, or no JSON Tiled writes, is refused with the reason.
+  const struct {
+    std::string name, text, says;
+  } refused[] = {
+      {"set.tsj", "{ \"type\": \"tileset\", \"tilewidth\": 8 }", "set.tsj: is a Tiled tileset, not a map"},
+      {"bad.tmj", "{ \"type\": \"map\", ",
+       "bad.tmj: line 1, column 18: syntax error while parsing object key"},
+      {"deep.tmj", std::string(100, '[') + std::string(100, ']'),
+       "deep.tmj: arrays and objects nested deeper than 64"},
+      {"text.tmj", Tmj(1, 1, "", JsonLayer("L", 1, 1, "\"data\": [\"1\"]")),
+       "text.tmj: a layer's data hold a text"},
+      {"neg.tmj", Tmj(1, 1, "", JsonLayer("L", 1, 1, "\"data\": [-1]")), "neg.tmj: a layer's data hold -1"},
+      {"none.tmj", "{ \"width\": 1 }", "none.tmj: not a Tiled JSON map"},
+      {"inf.tmj", Tmj(1, 1, "", "", " \"infinite\": true,"), "inf.tmj: an infinite map"},
+      {"flat.tmj", Tmj(1, 1, "", "", " \"orientation\": \"hexagonal\","), "flat.tmj: a hexagonal map"},
+  };
+  for (const auto& c : refused) {
+    WriteFile(c.name, c.text);
+    EXPECT_EQ(Run({c.name, "r.map"}), 1) << c.name;
+    EXPECT_NE(err_.str().find(c.says), std::string::npos) << err_.str();
+  }
+}
+
 }  // namespace
 }  // namespace tilka::test

@@ -53,11 +53,14 @@ Maps:
                        the tiles of the settings' tile directory in the map editor's
                        order, so every cell is drawn as the map editor draws it (the
                        numbers one higher, as the map's property tilka-tile-offset says)
+  .map  -> .tmj        the same as Tiled's JSON map (also named .json)
   .map  -> .csv        the rows of tile numbers, top row first
   .tmx, .tmx.gz, .csv -> .map   the map file the suite saves; a TMX layer in CSV, base64,
                        base64 with zlib, gzip or zstd; Tiled's tile numbers kept (flipped
                        tiles taken unflipped); Tiled's CSV export (0-based, -1 for
                        empty) is told by its -1 cells or by --from tiled-csv
+  .tmj, .json -> .map  Tiled's JSON maps, read as TMX is (layer arrays, base64, zlib,
+                       gzip, zstd; external tilesets .tsj or .tsx)
   .tmx  -> .map --tiles DIR   also the tilesets' tiles as numbered tile files in DIR and
                        the map editor's settings for them (--settings FILE, by default
                        MapMaker.inf beside OUT), so the map opens with its tiles
@@ -77,12 +80,13 @@ Options:
   --exact          refuse pixels whose colour is not in the palette, and colour 255
                    where the tile editor measures a tile
   --keep-indexes   an indexed PNG keeps its indexes, whatever its colours
-  --layer NAME     the tile layer of a TMX map to take
-  --tiles DIR      with a TMX map: write its tiles into DIR
+  --layer NAME     the tile layer of a Tiled map to take: its name, its number in the
+                   file (1 the first), or GROUP/NAME
+  --tiles DIR      with a TMX or JSON map: write its tiles into DIR
   --crop           keep the lowest 8 rows of a font taller than 8
   --invert         read a font sheet's ink and background the other way round
   --from KIND, --to KIND   tile sheet gfx png pal pal-words pal-picture gpl jasc hex map
-                   tmx csv tiled-csv font bdf
+                   tmx tmj csv tiled-csv font bdf
   --version        the program's version
   --help           this text
 
@@ -374,8 +378,8 @@ Result Convert(const std::string& inName, const std::string& in, Kind from, cons
     Refuse(
         inName,
         PngRefusal(formats::PngRead{.picture = {}, .error = formats::PngError::NotPng, .reason = {}}, in, 0));
-  if (!options.tilesDir.empty() && from != Kind::Tmx)
-    Refuse(inName, "--tiles DIR takes the tiles of a TMX map's tilesets; this is not a TMX map");
+  if (!options.tilesDir.empty() && from != Kind::Tmx && from != Kind::Tmj)
+    Refuse(inName, "--tiles DIR takes the tiles of a Tiled map's tilesets; this is not a TMX or JSON map");
   if (other != Family::Any && other != family)
     Refuse(inName, std::string("holds ") + FamilyName(family) + ", which cannot become " + FamilyName(other) +
                        " (" + outName + ")");

@@ -12,6 +12,7 @@
 #include "formats/listing.h"
 #include "formats/settingsfile.h"
 #include "tools/convert/packed.h"
+#include "tools/convert/tiled.h"
 #include "tools/convert/tiles.h"
 
 namespace tilka::convert {
@@ -130,55 +131,26 @@ MapData ReadCsv(const std::string& name, std::string_view text, Kind from, bool 
 
 // --- TMX ---------------------------------------------------------------------------------
 
-// Tiled keeps a tile's flips in the top bits of its number.
-constexpr std::uint32_t kFlipBits = 0xF0000000u;
-// The property by which a TMX file this program writes says its tile numbers are the
-// map's plus one (tile 0, the blank tile, is drawn from the tileset).
-constexpr const char* kOffsetProperty = "tilka-tile-offset";
 // The largest tileset image taken, in pixels (4096 x 4096).
 constexpr std::size_t kMaxTilesetPixels = std::size_t(1) << 24;
-// The most a .tmx.gz file may unpack to.
-constexpr std::size_t kMaxTmxBytes = std::size_t(1) << 28;
-
-struct TmxTileset {
-  long firstGid = 0;
-  std::string source;  // an external .tsx file, or empty
-  std::string name;
-  long tileWidth = 0, tileHeight = 0, margin = 0, spacing = 0, columns = 0, tileCount = -1;
-  std::string image, trans;
-  std::vector<std::pair<long, std::string>> tileImages;  // an image collection: id, image
-  std::string baseDir;                                   // where its image names start
-};
-
-struct TmxLayer {
-  std::string name;
-  long width = 0, height = 0;
-  std::string encoding, compression;
-  std::string text;
-  std::vector<std::uint32_t> xmlGids;  // <tile gid=".."/> elements, the oldest form
-  bool chunks = false;
-};
-
-struct TmxFile {
-  std::string orientation = "orthogonal";
-  bool infinite = false;
-  long width = 0, height = 0;
-  long offset = 0;
-  std::vector<TmxTileset> tilesets;
-  std::vector<TmxLayer> layers;
-  std::vector<std::string> ignored;  // what was left out, once each
-};
 
 struct TmxState {
   XML_Parser parser = nullptr;
   std::string error;
-  TmxFile file;
+  TiledMap file;
   std::vector<std::string> open;  // the elements open, outermost first
   int skip = 0;                   // > 0 inside an element that is ignored whole
   bool inData = false;
-  long tileId = -1;  // the <tile> of a tileset being read
-  bool tsx = false;  // a tileset file: its root is <tileset>
+  long tileId = -1;                 // the <tile> of a tileset being read
+  bool tsx = false;                 // a tileset file: its root is <tileset>
+  std::vector<std::string> groups;  // the names of the layer groups open
 };
+
+std::string LayerPath(const std::vector<std::string>& groups, const std::string& name) {
+  std::string path;
+  for (const std::string& g : groups) path += g + "/";
+  return path + name;
+}
 
 const char* Attribute(const XML_Char** attributes, std::string_view key) {
   for (int i = 0; attributes[i] != nullptr; i += 2)
@@ -202,12 +174,11 @@ void Stop(TmxState& s, std::string what) {
 }
 
 void Ignore(TmxState& s, const std::string& what) {
-  if (std::find(s.file.ignored.begin(), s.file.ignored.end(), what) == s.file.ignored.end())
-    s.file.ignored.push_back(what);
+  LeaveOut(s.file.ignored, what);
   s.skip = 1;
 }
 
-void ReadTilesetAttributes(TmxTileset& t, const XML_Char** attributes) {
+void ReadTilesetAttributes(TiledTileset& t, const XML_Char** attributes) {
   t.name = Text(Attribute(attributes, "name"));
   t.tileWidth = Number(Attribute(attributes, "tilewidth"), 0);
   t.tileHeight = Number(Attribute(attributes, "tileheight"), 0);
@@ -244,7 +215,7 @@ void XMLCALL StartElement(void* user, const XML_Char* name, const XML_Char** att
     return;
   }
   if (element == "tileset" && parent == "map") {
-    TmxTileset t;
+    TiledTileset t;
     t.firstGid = Number(Attribute(attributes, "firstgid"));
     if (t.firstGid < 1) return Stop(s, "a tileset without a first tile number");
     t.source = Text(Attribute(attributes, "source"));
@@ -260,8 +231,9 @@ void XMLCALL StartElement(void* user, const XML_Char* name, const XML_Char** att
     if (s.file.tilesets.back().trans.empty())
       s.file.tilesets.back().trans = Text(Attribute(attributes, "trans"));
   } else if (element == "layer") {
-    TmxLayer layer;
+    TiledLayer layer;
     layer.name = Text(Attribute(attributes, "name"));
+    layer.path = LayerPath(s.groups, layer.name);
     layer.width = Number(Attribute(attributes, "width"));
     layer.height = Number(Attribute(attributes, "height"));
     s.file.layers.push_back(std::move(layer));
@@ -271,7 +243,7 @@ void XMLCALL StartElement(void* user, const XML_Char* name, const XML_Char** att
     s.inData = true;
   } else if (element == "tile" && parent == "data") {
     const long gid = Number(Attribute(attributes, "gid"), 0);
-    s.file.layers.back().xmlGids.push_back(std::uint32_t(gid < 0 ? 0 : gid));
+    s.file.layers.back().gids.push_back(std::uint32_t(gid < 0 ? 0 : gid));
   } else if (element == "chunk" && parent == "data") {
     s.file.layers.back().chunks = true;
     s.skip = 1;
@@ -290,8 +262,9 @@ void XMLCALL StartElement(void* user, const XML_Char* name, const XML_Char** att
     Ignore(s, "image layers");
   } else if (element == "animation") {
     Ignore(s, "tile animations");
-  } else if (element == "group" || element == "map" || element == "tileset") {
-    // a group's tile layers are read like the others
+  } else if (element == "group") {
+    s.groups.push_back(Text(Attribute(attributes, "name")));  // its tile layers are read like the others
+  } else if (element == "map" || element == "tileset") {
   } else {
     s.skip = 1;  // the editor's own settings: grid, wang sets, terrains, offsets
   }
@@ -307,6 +280,7 @@ void XMLCALL EndElement(void* user, const XML_Char* name) {
   if (!s.open.empty()) s.open.pop_back();
   const std::string_view element(name);
   if (element == "data") s.inData = false;
+  if (element == "group" && !s.groups.empty()) s.groups.pop_back();
   if (element == "tile" && !s.inData) s.tileId = -1;
 }
 
@@ -316,14 +290,7 @@ void XMLCALL Characters(void* user, const XML_Char* text, int length) {
     s.file.layers.back().text.append(text, std::size_t(length));
 }
 
-TmxFile ParseTmx(const std::string& name, const std::string& raw, bool tsx) {
-  std::string unpacked;
-  if (IsGzip(raw)) {
-    Unpacked u = Unpack(raw, Packing::Gzip, kMaxTmxBytes);
-    if (!u.error.empty()) Refuse(name, "a gzip-compressed file: " + u.error);
-    unpacked = std::move(u.bytes);
-  }
-  const std::string& bytes = IsGzip(raw) ? unpacked : raw;
+TiledMap ParseTmx(const std::string& name, const std::string& bytes, bool tsx) {
   TmxState s;
   s.tsx = tsx;
   s.parser = XML_ParserCreate(nullptr);
@@ -341,6 +308,23 @@ TmxFile ParseTmx(const std::string& name, const std::string& raw, bool tsx) {
   return std::move(s.file);
 }
 
+// A Tiled map or tileset in either form, gzipped or not; JSON is told by its first
+// bracket.
+TiledMap ParseTiled(const std::string& name, const std::string& raw, bool tileset) {
+  std::string unpacked;
+  if (IsGzip(raw)) {
+    Unpacked u = Unpack(raw, Packing::Gzip, kMaxMapTextBytes);
+    if (!u.error.empty()) Refuse(name, "a gzip-compressed file: " + u.error);
+    unpacked = std::move(u.bytes);
+  }
+  const std::string& bytes = IsGzip(raw) ? unpacked : raw;
+  const std::string_view text = WithoutBom(bytes);
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first != std::string_view::npos && (text[first] == '{' || text[first] == '['))
+    return ParseTiledJson(name, text, tileset);
+  return ParseTmx(name, bytes, tileset);
+}
+
 std::string Quoted(const std::vector<std::string>& names) {
   std::string list;
   for (const auto& n : names) list += (list.empty() ? "\"" : ", \"") + n + "\"";
@@ -348,11 +332,11 @@ std::string Quoted(const std::vector<std::string>& names) {
 }
 
 // The global tile numbers of a layer, row by row, flags and all.
-std::vector<std::uint32_t> LayerGids(const std::string& name, const TmxLayer& layer, std::size_t cells) {
+std::vector<std::uint32_t> LayerGids(const std::string& name, const TiledLayer& layer, std::size_t cells) {
   const std::string& enc = layer.encoding;
   if (enc.empty()) {
     if (!layer.compression.empty()) Refuse(name, "layer data compressed without base64");
-    return layer.xmlGids;
+    return layer.gids;
   }
   if (enc == "csv") {
     if (!layer.compression.empty()) Refuse(name, "CSV layer data marked compressed");
@@ -405,7 +389,7 @@ std::vector<std::uint32_t> LayerGids(const std::string& name, const TmxLayer& la
 }
 
 // One note for everything of the editor's that a map file has no place for.
-void NoteIgnored(const std::string& name, const TmxFile& tmx, Result& result) {
+void NoteIgnored(const std::string& name, const TiledMap& tmx, Result& result) {
   if (tmx.ignored.empty()) return;
   std::string list;
   for (std::size_t i = 0; i < tmx.ignored.size(); ++i)
@@ -413,7 +397,7 @@ void NoteIgnored(const std::string& name, const TmxFile& tmx, Result& result) {
   result.notes.push_back(name + ": " + list + " left out (a map file keeps one layer of tile numbers)");
 }
 
-MapData ReadTmx(const std::string& name, const TmxFile& tmx, const Options& options, Result& result) {
+MapData ReadTmx(const std::string& name, const TiledMap& tmx, const Options& options, Result& result) {
   if (tmx.orientation != "orthogonal")
     Refuse(name, std::string(tmx.orientation == "isometric" ? "an " : "a ") + tmx.orientation +
                      " map: the map editor lays its tiles on a square grid, so it cannot be converted");
@@ -424,7 +408,7 @@ MapData ReadTmx(const std::string& name, const TmxFile& tmx, const Options& opti
   std::vector<std::string> names;
   for (const auto& layer : tmx.layers) names.push_back(layer.name);
   if (tmx.layers.empty()) Refuse(name, "holds no tile layer");
-  const TmxLayer* layer = nullptr;
+  const TiledLayer* layer = nullptr;
   if (!options.layer.empty()) {
     for (const auto& l : tmx.layers)
       if (l.name == options.layer) layer = &l;
@@ -503,24 +487,23 @@ struct GidTiles {
   std::vector<std::optional<formats::TileImage>> tiles;
 };
 
-GidTiles TilesetTiles(const std::string& name, TmxFile& tmx, const Options& options, Result& result) {
+GidTiles TilesetTiles(const std::string& name, TiledMap& tmx, const Options& options, Result& result) {
   const fs::path mapDir = fs::path(name).parent_path();
   const formats::PaletteColours palette = DrawingPalette(options, result);
   GidTiles out;
   std::vector<std::string> sizes;
-  for (TmxTileset& t : tmx.tilesets) {
+  for (TiledTileset& t : tmx.tilesets) {
     t.baseDir = mapDir.string();
     if (!t.source.empty()) {
       const std::string file = Path(mapDir, t.source);
       const long first = t.firstGid;
-      TmxFile tsx = ParseTmx(file, ReadInput(file, ReadBound{.limit = kMaxTilesetBytes, .cut = false}), true);
+      TiledMap tsx =
+          ParseTiled(file, ReadInput(file, ReadBound{.limit = kMaxTilesetBytes, .cut = false}), true);
       if (tsx.tilesets.empty()) Refuse(file, "holds no tileset");
       t = tsx.tilesets.front();
       t.firstGid = first;
       t.baseDir = fs::path(file).parent_path().string();
-      for (auto& what : tsx.ignored)
-        if (std::find(tmx.ignored.begin(), tmx.ignored.end(), what) == tmx.ignored.end())
-          tmx.ignored.push_back(what);
+      for (const auto& what : tsx.ignored) LeaveOut(tmx.ignored, what);
     }
     sizes.push_back("\"" + t.name + "\" " + Size(int(t.tileWidth), int(t.tileHeight)));
   }
@@ -534,7 +517,7 @@ GidTiles TilesetTiles(const std::string& name, TmxFile& tmx, const Options& opti
   if (mixed)
     Refuse(name, "tilesets of different tile sizes (" + list + "); the map editor takes tiles of one size");
   if (tmx.tilesets.empty()) Refuse(name, "holds no tileset, so it has no tiles for --tiles");
-  const TmxTileset& first = tmx.tilesets.front();
+  const TiledTileset& first = tmx.tilesets.front();
   if (first.tileWidth != first.tileHeight)
     Refuse(name, "tiles of " + Size(int(first.tileWidth), int(first.tileHeight)) +
                      "; the map editor's tiles are square");
@@ -549,7 +532,7 @@ GidTiles TilesetTiles(const std::string& name, TmxFile& tmx, const Options& opti
     if (out.tiles.size() <= std::size_t(gid)) out.tiles.resize(std::size_t(gid) + 1);
     out.tiles[std::size_t(gid)] = std::move(tile);
   };
-  for (const TmxTileset& t : tmx.tilesets) {
+  for (const TiledTileset& t : tmx.tilesets) {
     const fs::path base(t.baseDir);
     const auto trans = TransColour(name, t.trans);
     if (t.margin < 0 || t.spacing < 0)
@@ -585,7 +568,7 @@ GidTiles TilesetTiles(const std::string& name, TmxFile& tmx, const Options& opti
   return out;
 }
 
-void WriteMapTiles(const std::string& name, TmxFile& tmx, const MapData& map, const std::string& outName,
+void WriteMapTiles(const std::string& name, TiledMap& tmx, const MapData& map, const std::string& outName,
                    const Options& options, Result& result) {
   GidTiles gid = TilesetTiles(name, tmx, options, result);
   const formats::PaletteColours palette = DrawingPalette(options, result);
@@ -683,10 +666,12 @@ std::string XmlEscaped(const std::string& text) {
   return out;
 }
 
-void WriteTmx(const MapData& map, const std::string& inName, const std::string& outName,
-              const Options& options, Result& result) {
+// A Tiled map, TMX or JSON by `to`.
+void WriteTiled(const MapData& map, const std::string& inName, const std::string& outName, Kind to,
+                const Options& options, Result& result) {
   if (options.settings.empty())
-    Refuse(outName, "a TMX file needs the tile set: give the map editor's settings with --settings FILE");
+    Refuse(outName, std::string(to == Kind::Tmj ? "a Tiled JSON map" : "a TMX file") +
+                        " needs the tile set: give the map editor's settings with --settings FILE");
   const MapTiles set = ReadMapTiles(options.settings);
   if (set.tiles.empty())
     Refuse(options.settings, "its tile directory holds no tile files of " + Size(set.side, set.side));
@@ -716,6 +701,27 @@ void WriteTmx(const MapData& map, const std::string& inName, const std::string& 
   const std::string side = std::to_string(set.side);
   const std::string w = std::to_string(map.width), h = std::to_string(map.height);
   const std::string stem = XmlEscaped(path.stem().string());
+  result.files.push_back(
+      {(path.parent_path() / imageName).string(),
+       formats::EncodeIndexedPng(image.pixels, image.width, image.height, EightBitPalette(palette))});
+  if (to == Kind::Tmj) {
+    std::vector<std::uint32_t> cells;
+    cells.reserve(map.cells.size());
+    for (int y = 0; y < map.height; ++y)
+      for (int x = 0; x < map.width; ++x) cells.push_back(std::uint32_t(map.cells[At(map, x, y)] + 1));
+    const TiledJsonOut out{.width = map.width,
+                           .height = map.height,
+                           .side = set.side,
+                           .tileCount = int(tiles.size()),
+                           .columns = columns,
+                           .imageWidth = image.width,
+                           .imageHeight = image.height,
+                           .name = path.stem().string(),
+                           .image = imageName,
+                           .offset = 1};
+    result.files.push_back({outName, FormatTiledJson(out, cells)});
+    return;
+  }
 
   std::string tmx;
   tmx.reserve(map.cells.size() * 4 + 1024);
@@ -744,14 +750,14 @@ void WriteTmx(const MapData& map, const std::string& inName, const std::string& 
     tmx += '\n';
   }
   tmx += "</data>\n </layer>\n</map>\n";
-
-  result.files.push_back(
-      {(path.parent_path() / imageName).string(),
-       formats::EncodeIndexedPng(image.pixels, image.width, image.height, EightBitPalette(palette))});
   result.files.push_back({outName, std::move(tmx)});
 }
 
 }  // namespace
+
+void LeaveOut(std::vector<std::string>& ignored, const std::string& what) {
+  if (std::find(ignored.begin(), ignored.end(), what) == ignored.end()) ignored.push_back(what);
+}
 
 MapTiles ReadMapTiles(const std::string& settingsName) {
   const std::string bytes(
@@ -785,8 +791,9 @@ MapTiles ReadMapTiles(const std::string& settingsName) {
 formats::MapData ReadMap(const std::string& name, const std::string& bytes, Kind from, const Options& options,
                          Result& result) {
   switch (from) {
-    case Kind::Tmx: {
-      const TmxFile tmx = ParseTmx(name, bytes, false);
+    case Kind::Tmx:
+    case Kind::Tmj: {
+      const TiledMap tmx = ParseTiled(name, bytes, false);
       MapData map = ReadTmx(name, tmx, options, result);
       NoteIgnored(name, tmx, result);
       return map;
@@ -809,8 +816,8 @@ formats::MapData ReadMap(const std::string& name, const std::string& bytes, Kind
 
 void ConvertMap(const std::string& inName, const std::string& in, Kind from, const std::string& outName,
                 Kind to, const Options& options, Result& result) {
-  if (from == Kind::Tmx && !options.tilesDir.empty()) {
-    TmxFile tmx = ParseTmx(inName, in, false);
+  if ((from == Kind::Tmx || from == Kind::Tmj) && !options.tilesDir.empty()) {
+    TiledMap tmx = ParseTiled(inName, in, false);
     const formats::MapData map = ReadTmx(inName, tmx, options, result);
     WriteMapTiles(inName, tmx, map, outName, options, result);
     NoteIgnored(inName, tmx, result);
@@ -824,7 +831,8 @@ void WriteMap(const formats::MapData& map, const std::string& inName, const std:
               const Options& options, Result& result) {
   switch (to) {
     case Kind::Tmx:
-      return WriteTmx(map, inName, outName, options, result);
+    case Kind::Tmj:
+      return WriteTiled(map, inName, outName, to, options, result);
     case Kind::Csv:
     case Kind::TiledCsv: {
       if (to == Kind::TiledCsv) Refuse(outName, "Tiled's CSV form is read, not written; give OUT.csv");
