@@ -767,10 +767,10 @@ TEST_F(ConvertTest, TiledMapsOfSeveralLayersAndEditorDataConvertWithNotes) {
   EXPECT_EQ(Run({"two.tmx", "two.map"}), 1);
   EXPECT_EQ(
       err_.str(),
-      "tilka-convert: two.tmx: holds 2 tile layers (\"Ground\", \"Top\"); a map file keeps one: choose it "
-      "with --layer NAME\n");
+      "tilka-convert: two.tmx: holds 2 tile layers (\"Ground\", \"g/Top\"); a map file keeps one: choose it "
+      "with --layer NAME, GROUP/NAME or its number\n");
   EXPECT_EQ(Run({"two.tmx", "two.map", "--layer", "Roof"}), 1);
-  EXPECT_NE(err_.str().find("no tile layer \"Roof\"; its tile layers are \"Ground\", \"Top\""),
+  EXPECT_NE(err_.str().find("no tile layer \"Roof\"; its tile layers are \"Ground\", \"g/Top\""),
             std::string::npos);
   ASSERT_EQ(Run({"two.tmx", "two.map", "--layer", "Top"}), 0) << err_.str();
   EXPECT_EQ(RowsOfMap(ReadMapOut(ReadFile("two.map"))), (std::vector<std::int16_t>{2, 0}));
@@ -942,7 +942,7 @@ TEST_F(ConvertTest, TilesetsTheMapEditorCannotTakeAreRefusedWithTheirSizes) {
   WriteFile("big.png", TilesetPng(1, 64, 40));
   WriteFile("small.png", TilesetPng(1, 8, 40));
   WriteFile("wide.png", TilesetPng(1, 16, 40));
-  const std::string layer = Layer("L", 1, 1, "<data encoding=\"csv\">1</data>");
+  const std::string layer = Layer("L", 2, 1, "<data encoding=\"csv\">1,2</data>");
   const auto set = [](int first, const std::string& name, int w, int h, const std::string& image) {
     return " <tileset firstgid=\"" + std::to_string(first) + "\" name=\"" + name + "\" tilewidth=\"" +
            std::to_string(w) + "\" tileheight=\"" + std::to_string(h) + "\"><image source=\"" + image +
@@ -960,11 +960,23 @@ TEST_F(ConvertTest, TilesetsTheMapEditorCannotTakeAreRefusedWithTheirSizes) {
        "tileset \"m\" has a margin or spacing that is not a number of pixels"},
   };
   for (const auto& c : cases) {
-    WriteFile("m.tmx", Tmx(1, 1, c.sets + layer));
+    WriteFile("m.tmx", Tmx(2, 1, c.sets + layer));
     EXPECT_EQ(Run({"m.tmx", "m.map", "--tiles", "t"}), 1);
     EXPECT_NE(err_.str().find("m.tmx: " + c.says), std::string::npos) << err_.str();
     EXPECT_FALSE(fs::exists(dir_ / "t"));
   }
+  // Only the tilesets the layer uses must agree; the others are left out, their numbers
+  // kept by blank tiles.
+  WriteFile("m.tmx", Tmx(2, 1,
+                         set(1, "w", 16, 16, "wide.png") + set(2, "s", 8, 8, "small.png") +
+                             set(3, "big", 64, 64, "big.png") +
+                             Layer("L", 2, 1, "<data encoding=\"csv\">2,0</data>")));
+  ASSERT_EQ(Run({"m.tmx", "m.map", "--tiles", "t"}), 0) << err_.str();
+  EXPECT_NE(err_.str().find("m.tmx: tilesets \"w\", \"big\" left out: the layer uses none of their tiles"),
+            std::string::npos)
+      << err_.str();
+  EXPECT_EQ(formats::ParseSettings(ReadFile("MapMaker.inf"))->tileSize, 8);
+  EXPECT_TRUE(fs::exists(dir_ / "t" / "tile2.til"));
 }
 
 TEST_F(ConvertTest, PalettesReadAsTheirMakersMeantThem) {
@@ -1420,6 +1432,50 @@ TEST_F(ConvertTest, TiledJsonMapsConvertInEveryLayerEncoding) {
     EXPECT_EQ(Run({c.name, "r.map"}), 1) << c.name;
     EXPECT_NE(err_.str().find(c.says), std::string::npos) << err_.str();
   }
+}
+
+TEST_F(ConvertTest, EveryTileLayerIsReachedByNameNumberOrGroupPath) {
+  // Two layers named "Top", one in a group; a layer named by a number.
+  const std::string layers = Layer("Top", 1, 1, "<data encoding=\"csv\">1</data>") +
+                             " <group name=\"house\">" +
+                             Layer("Top", 1, 1, "<data encoding=\"csv\">2</data>") +
+                             Layer("Floor", 1, 1, "<data encoding=\"csv\">3</data>") + "</group>\n" +
+                             Layer("9", 1, 1, "<data encoding=\"csv\">4</data>");
+  WriteFile("l.tmx", Tmx(1, 1, layers));
+  WriteFile("l.tmj", Tmj(1, 1, "",
+                         JsonLayer("Top", 1, 1, "\"data\": [1]") +
+                             ", { \"type\": \"group\", \"name\": \"house\", \"layers\": [" +
+                             JsonLayer("Top", 1, 1, "\"data\": [2]") + ", " +
+                             JsonLayer("Floor", 1, 1, "\"data\": [3]") + "] }, " +
+                             JsonLayer("9", 1, 1, "\"data\": [4]")));
+  const struct {
+    std::string layer;
+    int cell;  // the cell taken, or 0 for a refusal
+    std::string says;
+  } cases[] = {
+      {"house/Top", 2, ""},
+      {"Floor", 3, ""},
+      {"house/Floor", 3, ""},
+      {"1", 1, ""},
+      {"2", 2, ""},
+      {"9", 4, ""},  // a name before a number
+      {"Top", 0, "2 tile layers are named \"Top\" (layer 1 \"Top\", layer 2 \"house/Top\"); choose one"},
+      {"5", 0,
+       "holds no tile layer \"5\"; its tile layers are \"Top\", \"house/Top\", \"house/Floor\", \"9\" "
+       "(numbered 1 to 4)"},
+  };
+  for (const std::string file : {"l.tmx", "l.tmj"})
+    for (const auto& c : cases) {
+      const int status = Run({file, "l.map", "--layer", c.layer});
+      if (c.cell == 0) {
+        EXPECT_EQ(status, 1) << c.layer;
+        EXPECT_NE(err_.str().find(file + ": " + c.says), std::string::npos) << err_.str();
+        continue;
+      }
+      ASSERT_EQ(status, 0) << file << " " << c.layer << ": " << err_.str();
+      EXPECT_EQ(RowsOfMap(ReadMapOut(ReadFile("l.map"))), (std::vector<std::int16_t>{std::int16_t(c.cell)}))
+          << file << " " << c.layer;
+    }
 }
 
 }  // namespace

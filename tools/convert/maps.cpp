@@ -388,6 +388,38 @@ std::vector<std::uint32_t> LayerGids(const std::string& name, const TiledLayer& 
   return gids;
 }
 
+// The tile layer --layer names: by its name or its path through the groups, or else by
+// its number in the file; a name that several layers carry is refused with them.
+const TiledLayer* ChosenLayer(const std::string& name, const TiledMap& tmx, const std::string& wanted) {
+  std::vector<std::string> paths;
+  for (const auto& l : tmx.layers) paths.push_back(l.path);
+  if (wanted.empty()) {
+    if (tmx.layers.size() == 1) return &tmx.layers.front();
+    Refuse(name, "holds " + std::to_string(tmx.layers.size()) + " tile layers (" + Quoted(paths) +
+                     "); a map file keeps one: choose it with --layer NAME, GROUP/NAME or its number");
+  }
+  std::vector<std::size_t> matches;
+  for (std::size_t i = 0; i < tmx.layers.size(); ++i)
+    if (tmx.layers[i].path == wanted || tmx.layers[i].name == wanted) matches.push_back(i);
+  if (matches.size() == 1) return &tmx.layers[matches.front()];
+  if (matches.size() > 1) {
+    std::string list;
+    for (std::size_t i : matches)
+      list += (list.empty() ? "" : ", ") + std::string("layer ") + std::to_string(i + 1) + " \"" + paths[i] +
+              "\"";
+    Refuse(name, std::to_string(matches.size()) + " tile layers are named \"" + wanted + "\" (" + list +
+                     "); choose one with --layer and its number or GROUP/NAME");
+  }
+  std::size_t number = 0;
+  const auto [end, ec] = std::from_chars(wanted.data(), wanted.data() + wanted.size(), number);
+  if (ec == std::errc() && end == wanted.data() + wanted.size() && number >= 1 && number <= tmx.layers.size())
+    return &tmx.layers[number - 1];
+  Refuse(name, "holds no tile layer \"" + wanted + "\"; its tile layers are " + Quoted(paths) +
+                   (ec == std::errc() && end == wanted.data() + wanted.size()
+                        ? " (numbered 1 to " + std::to_string(tmx.layers.size()) + ")"
+                        : ""));
+}
+
 // One note for everything of the editor's that a map file has no place for.
 void NoteIgnored(const std::string& name, const TiledMap& tmx, Result& result) {
   if (tmx.ignored.empty()) return;
@@ -405,21 +437,8 @@ MapData ReadTmx(const std::string& name, const TiledMap& tmx, const Options& opt
     Refuse(name,
            "an infinite map (its layers are chunks) cannot be converted; in Tiled, untick \"Infinite\" "
            "in the map's properties and save it again");
-  std::vector<std::string> names;
-  for (const auto& layer : tmx.layers) names.push_back(layer.name);
   if (tmx.layers.empty()) Refuse(name, "holds no tile layer");
-  const TiledLayer* layer = nullptr;
-  if (!options.layer.empty()) {
-    for (const auto& l : tmx.layers)
-      if (l.name == options.layer) layer = &l;
-    if (layer == nullptr)
-      Refuse(name, "holds no tile layer \"" + options.layer + "\"; its tile layers are " + Quoted(names));
-  } else if (tmx.layers.size() > 1) {
-    Refuse(name, "holds " + std::to_string(tmx.layers.size()) + " tile layers (" + Quoted(names) +
-                     "); a map file keeps one: choose it with --layer NAME");
-  } else {
-    layer = &tmx.layers.front();
-  }
+  const TiledLayer* layer = ChosenLayer(name, tmx, options.layer);
   if (layer->chunks) Refuse(name, "an infinite map (its layers are chunks) cannot be converted");
   CheckSize(name, tmx.width, tmx.height);
   if (layer->width != tmx.width || layer->height != tmx.height)
@@ -487,10 +506,46 @@ struct GidTiles {
   std::vector<std::optional<formats::TileImage>> tiles;
 };
 
-GidTiles TilesetTiles(const std::string& name, TiledMap& tmx, const Options& options, Result& result) {
+// Which tilesets the map's cells take tiles from; all of them for a map of empty cells.
+std::vector<bool> UsedTilesets(const TiledMap& tmx, const MapData& map) {
+  std::vector<bool> used(tmx.tilesets.size(), false);
+  std::vector<long> cells;
+  for (std::int16_t c : map.cells)
+    if (c > 0) cells.push_back(long(c) + tmx.offset);
+  std::sort(cells.begin(), cells.end());
+  cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+  for (long gid : cells) {
+    // A number belongs to the tileset of the highest first number at or below it.
+    std::size_t owner = tmx.tilesets.size();
+    for (std::size_t i = 0; i < tmx.tilesets.size(); ++i)
+      if (tmx.tilesets[i].firstGid <= gid &&
+          (owner == tmx.tilesets.size() || tmx.tilesets[i].firstGid > tmx.tilesets[owner].firstGid))
+        owner = i;
+    if (owner < used.size()) used[owner] = true;
+  }
+  if (std::find(used.begin(), used.end(), true) == used.end()) used.assign(used.size(), true);
+  return used;
+}
+
+GidTiles TilesetTiles(const std::string& name, TiledMap& tmx, const MapData& map, const Options& options,
+                      Result& result) {
   const fs::path mapDir = fs::path(name).parent_path();
   const formats::PaletteColours palette = DrawingPalette(options, result);
   GidTiles out;
+  // Only the tilesets the layer's cells use must suit the map editor; the others are
+  // left out, their numbers kept by blank tiles.
+  const std::vector<bool> used = UsedTilesets(tmx, map);
+  std::vector<std::string> unused;
+  for (std::size_t i = 0; i < tmx.tilesets.size(); ++i)
+    if (!used[i])
+      unused.push_back(tmx.tilesets[i].name.empty() ? tmx.tilesets[i].source : tmx.tilesets[i].name);
+  if (!unused.empty())
+    result.notes.push_back(name + ": tilesets " + Quoted(unused) +
+                           " left out: the layer uses none of their tiles");
+  std::vector<TiledTileset> kept;
+  for (std::size_t i = 0; i < tmx.tilesets.size(); ++i)
+    if (used[i]) kept.push_back(tmx.tilesets[i]);
+  tmx.tilesets = std::move(kept);
   std::vector<std::string> sizes;
   for (TiledTileset& t : tmx.tilesets) {
     t.baseDir = mapDir.string();
@@ -570,7 +625,7 @@ GidTiles TilesetTiles(const std::string& name, TiledMap& tmx, const Options& opt
 
 void WriteMapTiles(const std::string& name, TiledMap& tmx, const MapData& map, const std::string& outName,
                    const Options& options, Result& result) {
-  GidTiles gid = TilesetTiles(name, tmx, options, result);
+  GidTiles gid = TilesetTiles(name, tmx, map, options, result);
   const formats::PaletteColours palette = DrawingPalette(options, result);
   const std::size_t count = gid.tiles.size() - 1;
   if (count == 0) Refuse(name, "its tilesets hold no tiles");
