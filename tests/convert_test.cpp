@@ -402,7 +402,6 @@ TEST_F(ConvertTest, RefusalsNameTheFileAndWriteNothing) {
       {{"wide.png", "out.til"}, "wide.png", "61x10 is outside"},
       {{"tiny.png", "out.til"}, "tiny.png", "1x5 is outside"},
       {{"cut.png", "out.til"}, "cut.png", "damaged PNG"},
-      {{"odd.png", "out.til", "--tile", "16x16"}, "odd.png", "not a whole number of 16x16"},
       {{"odd.png", "out.sht", "--to", "sheet"}, "odd.png", "grid of 10x7"},
       {{"sixteen.png", "out.pal"}, "sixteen.png", "an indexed PNG of 16 colours"},
       {{"offpalette.png", "out.til", "--exact"}, "offpalette.png", "#010203 at (0, 0) is not in the palette"},
@@ -1476,6 +1475,43 @@ TEST_F(ConvertTest, EveryTileLayerIsReachedByNameNumberOrGroupPath) {
       EXPECT_EQ(RowsOfMap(ReadMapOut(ReadFile("l.map"))), (std::vector<std::int16_t>{std::int16_t(c.cell)}))
           << file << " " << c.layer;
     }
+}
+
+TEST_F(ConvertTest, SheetsAndTilesetsAreCutAsTiledCutsThem) {
+  // A sheet of 2 x 1 whole 16 x 16 tiles and 4 columns and 3 rows more.
+  WriteFile("odd.png", IndexedPng(Pattern(36, 19)));
+  ASSERT_EQ(Run({"odd.png", "o.til", "--tile", "16x16"}), 0) << err_.str();
+  EXPECT_NE(
+      err_.str().find("odd.png: the image of 36x19 holds 2x1 whole tiles of 16x16; the 4 columns and 3 rows "
+                      "of pixels past them are left out"),
+      std::string::npos)
+      << err_.str();
+  EXPECT_TRUE(fs::exists(dir_ / "o1.til"));
+  EXPECT_FALSE(fs::exists(dir_ / "o2.til"));
+  EXPECT_EQ(formats::ReadPictureImage(ReadFile("o1.til")).image.At(0, 0), Pattern(36, 19).At(16, 0));
+
+  // A tileset whose count was not updated after its image grew: the image's tiles are
+  // taken, up to where the next tileset's numbers begin.
+  WriteFile("grown.png", TilesetPng(4, 8, 40));
+  WriteFile("next.png", TilesetPng(1, 8, 80));
+  WriteFile("grown.tmx",
+            Tmx(4, 1,
+                " <tileset firstgid=\"1\" name=\"g\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"2\" "
+                "columns=\"2\">"
+                "<image source=\"grown.png\"/></tileset>\n"
+                " <tileset firstgid=\"4\" name=\"n\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"1\">"
+                "<image source=\"next.png\"/></tileset>\n" +
+                    Layer("L", 4, 1, "<data encoding=\"csv\">1,2,3,4</data>")));
+  ASSERT_EQ(Run({"grown.tmx", "g.map", "--tiles", "t"}), 0) << err_.str();
+  EXPECT_NE(
+      err_.str().find("grown.tmx: tileset \"g\" says 2 tiles; its image grown.png holds 4, which are taken"),
+      std::string::npos)
+      << err_.str();
+  for (int t = 1; t <= 4; ++t)
+    EXPECT_EQ(
+        SuiteEight(formats::ReadPictureImage(ReadFile("t/tile" + std::to_string(t) + ".til")).image.At(3, 3)),
+        SuiteEight(t < 4 ? 40 + t - 1 : 80))
+        << t;
 }
 
 }  // namespace

@@ -597,15 +597,26 @@ GidTiles TilesetTiles(const std::string& name, TiledMap& tmx, const MapData& map
       const formats::TileImage whole = ImageOf(file, trans, palette, options, result);
       std::vector<formats::TileImage> cut =
           Cut(file, whole, side, side, int(t.margin), int(t.spacing), false);
-      // Tiled's columns and count, where it gives them, say which of the cells are tiles.
-      const std::size_t columns = std::size_t((whole.width - t.margin + t.spacing) / (side + t.spacing));
-      const std::size_t wanted =
-          t.columns > 0 && std::size_t(t.columns) < columns ? std::size_t(t.columns) : columns;
-      std::vector<formats::TileImage> tiles;
-      for (std::size_t i = 0; i < cut.size(); ++i)
-        if (i % columns < wanted) tiles.push_back(std::move(cut[i]));
-      if (t.tileCount >= 0 && std::size_t(t.tileCount) < tiles.size()) tiles.resize(std::size_t(t.tileCount));
-      for (std::size_t i = 0; i < tiles.size(); ++i) place(t.firstGid + long(i), std::move(tiles[i]));
+      std::vector<formats::TileImage> tiles = std::move(cut);
+      const long columns = (whole.width - t.margin + t.spacing) / (side + t.spacing);
+      if (t.columns > 0 && t.columns != columns)
+        result.notes.push_back(name + ": tileset \"" + t.name + "\" says " + std::to_string(t.columns) +
+                               " columns; its image " + t.image + " holds " + std::to_string(columns) +
+                               ", which are taken");
+      // The image says how many tiles there are, as Tiled takes it: a count or width not
+      // updated after the image grew (or shrank) is noted, not followed.
+      if (t.tileCount >= 0 && std::size_t(t.tileCount) != tiles.size())
+        result.notes.push_back(name + ": tileset \"" + t.name + "\" says " + std::to_string(t.tileCount) +
+                               " tiles; its image " + t.image + " holds " + std::to_string(tiles.size()) +
+                               ", which are taken");
+      if (auto note = RemainderNote(file, whole, side, side, int(t.margin), int(t.spacing)); !note.empty())
+        result.notes.push_back(std::move(note));
+      // A tileset's tiles end where the next tileset's numbers begin.
+      long next = kMaxTileNumber + 1;
+      for (const TiledTileset& o : tmx.tilesets)
+        if (o.firstGid > t.firstGid) next = std::min(next, o.firstGid);
+      for (std::size_t i = 0; i < tiles.size() && t.firstGid + long(i) < next; ++i)
+        place(t.firstGid + long(i), std::move(tiles[i]));
     } else if (!t.tileImages.empty()) {
       for (const auto& [id, image] : t.tileImages) {
         if (id < 0) Refuse(name, "a tile of tileset \"" + t.name + "\" without an id");
