@@ -822,7 +822,13 @@ TEST_F(ConvertTest, TiledCsvExportsAndPlainCsvsAreToldApart) {
        "0,1\n2,3\n",
        {},
        {0, 1, 2, 3},
-       ""},
+       "a.csv: read as the suite's own tile numbers (0 the blank tile); a CSV exported by Tiled without an "
+       "empty cell counts from 0 and needs --from tiled-csv"},
+      // Tiled's export of flipped tiles keeps the flip bits.
+      {"1073743050,-1\n2147483648,5\n",
+       {},
+       {1227, 0, 1, 6},
+       "a.csv: 2 flipped or rotated tiles taken unflipped"},
       {"1,2\n3,-2\n", {}, {}, "a.csv: line 2, column 2: -2 is no tile number"},
       {"1,-1\n", {"--from", "csv"}, {}, "a.csv: line 1, column 2: -1 is no tile number"},
       {"1,-2\n", {"--from", "tiled-csv"}, {}, "line 1, column 2: -2 is no tile number of Tiled's CSV export"},

@@ -90,9 +90,16 @@ MapData ReadCsv(const std::string& name, std::string_view text, Kind from, bool 
   if (rows.empty()) Refuse(name, "holds no rows");
   std::vector<std::vector<long>> cells;
   long lowest = 0;
+  std::size_t flipped = 0;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     std::vector<long> row;
     const bool ok = ReadRow(rows[r], [&](long v) {
+      // Tiled's export keeps a tile's flips in the top bits of its number, as its maps do.
+      if (v > 32767 && v <= 0xFFFFFFFFL && (std::uint32_t(v) & kFlipBits) != 0 &&
+          (std::uint32_t(v) & ~kFlipBits) <= 32767) {
+        v = long(std::uint32_t(v) & ~kFlipBits);
+        ++flipped;
+      }
       if (v < -32768 || v > 32767) return false;
       row.push_back(v);
       lowest = std::min(lowest, v);
@@ -121,6 +128,14 @@ MapData ReadCsv(const std::string& name, std::string_view text, Kind from, bool 
     result.notes.push_back(name +
                            ": read as Tiled's CSV export (tile numbers from 0, -1 for an empty cell): "
                            "each number taken one higher");
+  else if (!tiled && !told)
+    result.notes.push_back(
+        name +
+        ": read as the suite's own tile numbers (0 the blank tile); a CSV exported by Tiled "
+        "without an empty cell counts from 0 and needs --from tiled-csv");
+  if (flipped > 0)
+    result.notes.push_back(name + ": " + std::to_string(flipped) +
+                           " flipped or rotated tiles taken unflipped (the map editor draws tiles one way)");
   MapData map{.width = std::int16_t(cells[0].size()), .height = std::int16_t(cells.size()), .cells = {}};
   map.cells.resize(std::size_t(map.width) * std::size_t(map.height));
   for (int y = 0; y < map.height; ++y)
@@ -618,8 +633,13 @@ GidTiles TilesetTiles(const std::string& name, TiledMap& tmx, const MapData& map
       for (std::size_t i = 0; i < tiles.size() && t.firstGid + long(i) < next; ++i)
         place(t.firstGid + long(i), std::move(tiles[i]));
     } else if (!t.tileImages.empty()) {
+      std::size_t unnamed = 0;
       for (const auto& [id, image] : t.tileImages) {
         if (id < 0) Refuse(name, "a tile of tileset \"" + t.name + "\" without an id");
+        if (image.empty()) {
+          ++unnamed;
+          continue;
+        }
         const std::string file = Path(base, image);
         formats::TileImage tile = ImageOf(file, trans, palette, options, result);
         if (tile.width != side || tile.height != side)
@@ -627,6 +647,9 @@ GidTiles TilesetTiles(const std::string& name, TiledMap& tmx, const MapData& map
                            " tiles; the map editor takes tiles of one size");
         place(t.firstGid + id, std::move(tile));
       }
+      if (unnamed > 0)
+        result.notes.push_back(name + ": " + std::to_string(unnamed) + " tiles of tileset \"" + t.name +
+                               "\" name no image file and are blank tiles");
     } else {
       Refuse(name, "tileset \"" + t.name + "\" has no image");
     }
