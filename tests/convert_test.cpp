@@ -1520,5 +1520,44 @@ TEST_F(ConvertTest, SheetsAndTilesetsAreCutAsTiledCutsThem) {
         << t;
 }
 
+TEST_F(ConvertTest, PalettesAndFontsOfOtherMakersReadOrSayTheLimit) {
+  std::string words = formats::FormatPaletteWords(Ramp());
+  words[(7 * 3 + 1) * 2] = 64;  // colour 7's green
+  std::string glyphA = "STARTCHAR A\nENCODING 65\nBBX 8 1 0 0\nBITMAP\n81\nENDCHAR\n";
+  std::string wide = "STARTCHAR W\nENCODING 200\nBBX 72 1 0 0\nBITMAP\nFFFFFFFFFFFFFFFFFF\nENDCHAR\n";
+  const std::string header =
+      "FONTBOUNDINGBOX 8 8 0 -1\nSTARTPROPERTIES 2\nFONT_ASCENT 7\nFONT_DESCENT 1\nENDPROPERTIES\n";
+  const struct {
+    std::string name, text, out;
+    std::string says;  // a refusal's words, or empty
+  } cases[] = {
+      {"rgba.gpl", "GIMP Palette\nName: x\nChannels: RGBA\n#\n255 0 0 128 red\n0 255 0 255\n", "o.hex", ""},
+      {"cmyk.gpl", "GIMP Palette\nChannels: CMYK\n0 0 0 0\n", "o.hex", "cmyk.gpl: line 2: channels \"CMYK\""},
+      {"three.gpl", "GIMP Palette\nChannels: RGBA\n1 2 3\n", "o.hex", "three.gpl: line 3: not four numbers"},
+      {"words.pal", words, "o.hex", "words.pal: colour 7, green: 64 is outside 0..63"},
+      // A second glyph at a code left out, and one wider than 60 there, leave the font whole.
+      {"dup.bdf", Bdf(header, glyphA + wide + wide), "o.qbf", ""},
+      {"again.bdf", Bdf(header, glyphA + glyphA), "o.qbf", "again.bdf: line 14: code 65 has a glyph already"},
+      {"big.bdf", Bdf(header, "STARTCHAR B\nENCODING 66\nBBX 72 80 0 0\nBITMAP\nENDCHAR\n"), "o.qbf",
+       "big.bdf: line 9: the glyph of code 66 is 72x80 pixels; glyphs of up to 60x60 are read"},
+  };
+  for (const auto& c : cases) {
+    WriteFile(c.name, c.text);
+    const int status = Run({c.name, c.out});
+    if (!c.says.empty()) {
+      EXPECT_EQ(status, 1) << c.name;
+      EXPECT_NE(err_.str().find(c.says), std::string::npos) << err_.str();
+      continue;
+    }
+    ASSERT_EQ(status, 0) << c.name << ": " << err_.str();
+  }
+  // The RGBA palette's colours, the alpha left out.
+  Run({"rgba.gpl", "o.hex"});
+  EXPECT_EQ(ReadFile("o.hex").substr(0, 14), "ff0000\n00ff00\n");
+  Run({"dup.bdf", "o.qbf"});
+  EXPECT_NE(err_.str().find("2 characters outside codes 32..123 left out"), std::string::npos) << err_.str();
+  EXPECT_EQ(std::uint8_t(ReadFile("o.qbf")[(65 - 32) * 8 + 6]), 0x81);
+}
+
 }  // namespace
 }  // namespace tilka::test
