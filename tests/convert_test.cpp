@@ -1518,6 +1518,18 @@ TEST_F(ConvertTest, SheetsAndTilesetsAreCutAsTiledCutsThem) {
         SuiteEight(formats::ReadPictureImage(ReadFile("t/tile" + std::to_string(t) + ".til")).image.At(3, 3)),
         SuiteEight(t < 4 ? 40 + t - 1 : 80))
         << t;
+  // An image collection whose tile names no file: a blank tile keeps its number.
+  WriteFile("props.tmx", Tmx(2, 1,
+                             " <tileset firstgid=\"1\" name=\"c\" tilewidth=\"8\" tileheight=\"8\">"
+                             "<tile id=\"0\"><image source=\"\"/></tile><tile id=\"1\"><image "
+                             "source=\"next.png\"/></tile></tileset>\n" +
+                                 Layer("L", 2, 1, "<data encoding=\"csv\">1,2</data>")));
+  ASSERT_EQ(Run({"props.tmx", "p.map", "--tiles", "p"}), 0) << err_.str();
+  EXPECT_NE(err_.str().find("props.tmx: 1 tiles of tileset \"c\" name no image file and are blank tiles"),
+            std::string::npos)
+      << err_.str();
+  EXPECT_EQ(formats::ReadPictureImage(ReadFile("p/tile1.til")).image.At(3, 3), formats::kMapBlankColour);
+  EXPECT_EQ(SuiteEight(formats::ReadPictureImage(ReadFile("p/tile2.til")).image.At(3, 3)), SuiteEight(80));
 }
 
 TEST_F(ConvertTest, PalettesAndFontsOfOtherMakersReadOrSayTheLimit) {
