@@ -130,7 +130,9 @@ class Builder {
     return &(top[key_] = std::move(v));
   }
   bool Value(Json v) {
-    if (skip_ > 0 || Passes()) return true;
+    if (skip_ > 0) return true;
+    if (InCells()) return Fail("a layer's data hold " + v.dump() + ", not a tile number");
+    if (Passes()) return true;
     return Place(std::move(v)) != nullptr;
   }
   bool Open(Json v) {
