@@ -261,7 +261,12 @@ void ReadLayers(const std::string& name, const Json& layers, const std::string& 
 
 TiledMap ParseTiledJson(const std::string& name, std::string_view bytes, bool tileset) {
   Builder b;
-  const bool parsed = Json::sax_parse(bytes.begin(), bytes.end(), &b);
+  bool parsed = false;
+  try {
+    parsed = Json::sax_parse(bytes.begin(), bytes.end(), &b);
+  } catch (const Json::exception& e) {
+    Refuse(name, std::string("not well-formed JSON: ") + e.what());
+  }
   if (!parsed || !b.error.empty())
     Refuse(name, b.error.empty() ? std::string("not well-formed JSON") : b.error);
   const Json& root = b.root;
@@ -305,7 +310,10 @@ TiledMap ParseTiledJson(const std::string& name, std::string_view bytes, bool ti
 }
 
 std::string FormatTiledJson(const TiledJsonOut& out, const std::vector<std::uint32_t>& cells) {
-  const auto q = [](const std::string& s) { return Json(s).dump(); };
+  // A name that is no UTF-8 (from a file name) keeps its other characters.
+  const auto q = [](const std::string& s) {
+    return Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
+  };
   const std::string w = std::to_string(out.width), h = std::to_string(out.height);
   const std::string side = std::to_string(out.side);
   std::string text;
