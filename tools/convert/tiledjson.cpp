@@ -14,6 +14,8 @@ using Json = nlohmann::json;
 
 // The values kept besides the layers' cells; a real map holds far fewer.
 constexpr std::size_t kMaxValues = std::size_t(1) << 21;
+// The cells kept in all layers: 64 layers of the largest map.
+constexpr std::size_t kMaxCells = 64 * std::size_t(formats::kMapMaxSide) * std::size_t(formats::kMapMaxSide);
 
 // Members passed by whole, with what a note calls them (empty: said nowhere).
 struct Passed {
@@ -97,6 +99,8 @@ class Builder {
   bool InCells() const { return skip_ == 0 && !stack_.empty() && stack_.back()->is_binary(); }
   bool Cell(std::uint64_t v) {
     if (v > 0xFFFFFFFFu) return Fail("a layer's data hold " + std::to_string(v) + ", above 32 bits");
+    if (++cells_ > kMaxCells)
+      return Fail("more than " + std::to_string(kMaxCells) + " cells in all its layers");
     auto& bytes = stack_.back()->get_binary();
     for (int i = 0; i < 4; ++i) bytes.push_back(std::uint8_t(v >> (8 * i)));
     return true;
@@ -161,6 +165,7 @@ class Builder {
   std::string key_;
   int skip_ = 0;
   std::size_t values_ = 0;
+  std::size_t cells_ = 0;
 };
 
 // A member as a number, `otherwise` when it is missing, -1 when it is no whole number.
