@@ -61,7 +61,7 @@ Maps:
                        empty) is told by its -1 cells or by --from tiled-csv
   .tmj, .json -> .map  Tiled's JSON maps, read as TMX is (layer arrays, base64, zlib,
                        gzip, zstd; external tilesets .tsj or .tsx)
-  .tmx  -> .map --tiles DIR   also the tilesets' tiles as numbered tile files in DIR and
+  .tmx, .tmj -> .map --tiles DIR   also the tilesets' tiles as numbered tile files in DIR and
                        the map editor's settings for them (--settings FILE, by default
                        MapMaker.inf beside OUT), so the map opens with its tiles
 Fonts:
