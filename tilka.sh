@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 src=$(pwd)
 
-packages=(cmake g++ ninja-build pkg-config libsdl2-dev libpng-dev libexpat1-dev zlib1g-dev libzstd-dev libgtest-dev libbenchmark-dev xvfb xdotool libx11-dev libxtst-dev python3 clang-format git)
+packages=(cmake g++ ninja-build pkg-config libsdl2-dev libpng-dev libexpat1-dev zlib1g-dev libzstd-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev xvfb xdotool faketime libx11-dev libxtst-dev python3 clang-format git)
 
 install_missing() {
   local missing=()

@@ -253,6 +253,8 @@ class Input:
                 self.mouse("mouseReleased", name)
 
     def key(self, name):
+        if name.lower().startswith("ctrl+") and len(name) == 6 and name[5].isalpha():
+            return self.ctrl_key(name[5].lower())
         if name in KEYS:
             key, code, vk, text = KEYS[name]
         else:
@@ -265,6 +267,19 @@ class Input:
         self.b.call("Input.dispatchKeyEvent", **down)
         self.b.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, windowsVirtualKeyCode=vk,
                     nativeVirtualKeyCode=vk)
+
+    def ctrl_key(self, letter):
+        """Ctrl with a letter, as the keyboard gives it: no text. For Ctrl+Z and Ctrl+Y the
+        page must keep the browser from acting on the key (its default is prevented)."""
+        self.b.evaluate("window.tilkaCtrlSeen || (window.tilkaCtrlSeen = true, window.addEventListener('keydown',"
+                        " e => { window.tilkaCtrlPrevented = e.defaultPrevented; }))")
+        vk = ord(letter.upper())
+        fields = {"key": letter, "code": "Key" + letter.upper(), "windowsVirtualKeyCode": vk,
+                  "nativeVirtualKeyCode": vk, "modifiers": 2}
+        self.b.call("Input.dispatchKeyEvent", type="rawKeyDown", **fields)
+        self.b.call("Input.dispatchKeyEvent", type="keyUp", **fields)
+        if letter in "zy" and self.b.evaluate("window.tilkaCtrlPrevented") is not True:
+            raise Failure("the page left Ctrl+%s to the browser" % letter.upper())
 
     def waits(self):
         return self.b.evaluate("Module.tilkaInputWaits")
