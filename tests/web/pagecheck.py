@@ -9,7 +9,8 @@ said, "." names are listed; Delete asks and deletes; Reset home can put back onl
 suite's files; long names and messages do not widen the page; loading failures say so
 with Retry; the page runs without IndexedDB and refuses a home among its own folders;
 the scale is whole in device pixels; the keyboard reaches the bar and the list keeps its
-keys; touch gives clicks and shows the key row; after one visit the page runs offline.
+keys; touch gives clicks and shows the key row; after one visit the page runs offline,
+and a new build is taken on the visit after it.
 """
 import contextlib
 import os
@@ -322,6 +323,40 @@ def check_offline(chromium, site, replay_bin, suite, work):
             server.close()
 
 
+def check_new_version(chromium, site, work):
+    """A new build (a new service worker) is taken on the next visit."""
+    live = os.path.join(work, "live")
+    shutil.copytree(site, live)
+    server = Server(live)
+    url = server.url("?lock=off&home=/versions")
+    b = Browser(chromium)
+    try:
+        b.navigate(url)
+        b.ready()
+        b.wait_for("navigator.serviceWorker.ready.then(r => !!r.active)", what="the service worker")
+        # The site is built again: another page and another worker's version.
+        with open(os.path.join(live, "index.html")) as f:
+            page = f.read()
+        with open(os.path.join(live, "index.html"), "w") as f:
+            f.write(page.replace("<title>Tilka</title>", "<title>Tilka, again</title>"))
+        with open(os.path.join(live, "sw.js")) as f:
+            worker = f.read()
+        with open(os.path.join(live, "sw.js"), "w") as f:
+            f.write(worker.replace("const VERSION = '", "const VERSION = 'again-"))
+        b.navigate(url)
+        b.ready()
+        b.wait_for("caches.keys().then(k => k.some(n => n.startsWith('tilka-again-')) && k.length === 1)",
+                   what="the new version to be cached and the old one dropped")
+        b.navigate(url)
+        b.ready()
+        if b.evaluate("document.title") != "Tilka, again":
+            raise Failure("new version: the visit after the new build shows %r" % b.evaluate("document.title"))
+        print("new version: taken on the visit after it was built, the old cache dropped")
+    finally:
+        b.close()
+        server.close()
+
+
 def main():
     if len(sys.argv) != 4:
         print(__doc__, file=sys.stderr)
@@ -357,6 +392,7 @@ def main():
         check_keyboard(chromium, server)
         check_touch(chromium, server)
         check_offline(chromium, site, replay_bin, suite, work)
+        check_new_version(chromium, site, work)
     except Failure as e:
         print("page check FAILED: %s" % e, file=sys.stderr)
         print("page check: files kept in %s" % work, file=sys.stderr)
