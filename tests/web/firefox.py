@@ -148,6 +148,23 @@ class Firefox:
     def input(self):
         return MarionetteInput(self)
 
+    # --- tabs ------------------------------------------------------------------------------
+    def current_tab(self):
+        return self.call("WebDriver:GetWindowHandle")
+
+    def open_tab(self, url):
+        """A new tab with the page at `url`, started; the current tab stays current."""
+        here = self.current_tab()
+        tab = self.call("WebDriver:NewWindow", type="tab")["handle"]
+        self.use_tab(tab)
+        self.navigate(url)
+        self.ready()
+        self.use_tab(here)
+        return tab
+
+    def use_tab(self, tab):
+        self.call("WebDriver:SwitchToWindow", handle=tab, focus=True)
+
     def close(self):
         try:
             self.call("Marionette:Quit")

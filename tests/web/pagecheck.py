@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""pagecheck.py -- the page's own behaviour around the suite, in Debian's headless Chromium.
+"""pagecheck.py -- the page's own behaviour around the suite, in Debian's headless Chromium
+(two tabs in Firefox ESR too, when it is installed).
 
     pagecheck.py SITE_DIR REPLAY_BIN SUITE_DIR
 
@@ -22,6 +23,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Failure, Server, find_chromium  # noqa: E402
 from check import differences  # noqa: E402
+from firefox import Firefox, find_firefox  # noqa: E402
 from measure import welcome_dump  # noqa: E402
 
 
@@ -66,36 +68,53 @@ def status(b):
     return b.evaluate("document.getElementById('status').textContent")
 
 
-def check_two_tabs(chromium, server):
+class ChromiumTabs:
+    """Tabs of one Chromium, as the two-tab check asks for them."""
+
+    def __init__(self, chromium):
+        self.b = Browser(chromium)
+
+    def current_tab(self):
+        return self.b.session
+
+    def open_tab(self, url):
+        return open_tab(self.b, url)
+
+    def use_tab(self, tab):
+        self.b.session = tab
+
+
+def check_two_tabs(make, server, engine):
     url = server.url("?lock=off&home=/twotabs")
-    b = Browser(chromium)
+    tabs = make()
+    b = tabs.b if isinstance(tabs, ChromiumTabs) else tabs
     try:
         b.navigate(url)
         b.ready()
-        a = b.session
-        other = open_tab(b, url)
-        with on(b, a):
-            assert save(b, "taba.til", "a1")
-        with on(b, other):
-            assert save(b, "tabb.til", "b1")
-        with on(b, a):
-            assert save(b, "taba2.til", "a2")
-            b.wait_for("Array.from(document.getElementById('files').options).some(o => o.value === 'tabb.til')",
-                       what="tab A to see tab B's file")
-        with on(b, other):
-            b.wait_for("(() => { try { return FS.readFile(Module.tilkaHome + '/taba2.til', {encoding: 'utf8'})"
-                       " === 'a2'; } catch (e) { return false; } })()", what="tab B to take tab A's file")
-            # A deletion in one tab is taken by the other, and by later visits.
-            b.evaluate("(async () => { FS.unlink(Module.tilkaHome + '/taba.til'); return await Module.tilkaKeep(); })()")
-        with on(b, a):
-            b.wait_for("!Array.from(document.getElementById('files').options).some(o => o.value === 'taba.til')",
-                       what="tab A to see the deletion")
-        third = open_tab(b, url)
-        with on(b, third):
-            found = [n for n in ("taba.til", "tabb.til", "taba2.til") if home_has(b, n)]
+        a = tabs.current_tab()
+        other = tabs.open_tab(url)
+        tabs.use_tab(a)
+        assert save(b, "taba.til", "a1")
+        tabs.use_tab(other)
+        assert save(b, "tabb.til", "b1")
+        tabs.use_tab(a)
+        assert save(b, "taba2.til", "a2")
+        b.wait_for("Array.from(document.getElementById('files').options).some(o => o.value === 'tabb.til')",
+                   what="tab A to see tab B's file")
+        tabs.use_tab(other)
+        b.wait_for("(() => { try { return FS.readFile(Module.tilkaHome + '/taba2.til', {encoding: 'utf8'})"
+                   " === 'a2'; } catch (e) { return false; } })()", what="tab B to take tab A's file")
+        # A deletion in one tab is taken by the other, and by later visits.
+        b.evaluate("(async () => { FS.unlink(Module.tilkaHome + '/taba.til'); return await Module.tilkaKeep(); })()")
+        tabs.use_tab(a)
+        b.wait_for("!Array.from(document.getElementById('files').options).some(o => o.value === 'taba.til')",
+                   what="tab A to see the deletion")
+        third = tabs.open_tab(url)
+        tabs.use_tab(third)
+        found = [n for n in ("taba.til", "tabb.til", "taba2.til") if home_has(b, n)]
         if found != ["tabb.til", "taba2.til"]:
-            raise Failure("two tabs: a new tab finds %s, not tabb.til and taba2.til" % found)
-        print("two tabs: saves in turn, each tab sees the other's, a new tab finds every file kept")
+            raise Failure("two tabs (%s): a new tab finds %s, not tabb.til and taba2.til" % (engine, found))
+        print("two tabs (%s): saves in turn, each tab sees the other's, a new tab finds every file kept" % engine)
     finally:
         b.close()
 
@@ -384,7 +403,10 @@ def main():
     shutil.copy(os.path.join(suite, "tiles", "tree.til"), fixtures["up.til"])
     server = Server(site)
     try:
-        check_two_tabs(chromium, server)
+        check_two_tabs(lambda: ChromiumTabs(chromium), server, "Chromium")
+        firefox = find_firefox()
+        if firefox:
+            check_two_tabs(lambda: Firefox(firefox), server, "Firefox")
         check_uploads(chromium, server, fixtures, suite)
         check_layout(chromium, server, fixtures)
         check_loading(chromium, site, work)
