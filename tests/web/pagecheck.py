@@ -212,7 +212,26 @@ def check_layout(chromium, server, fixtures):
 
 
 def check_loading(chromium, site, work):
-    """A part of the site missing: a plain sentence and Retry."""
+    """On a slow link the page shows its progress; a part of the site missing: a plain
+    sentence and Retry."""
+    server = Server(site)
+    b = Browser(chromium)
+    try:
+        b.call("Network.enable")
+        b.call("Network.emulateNetworkConditions", offline=False, latency=20, downloadThroughput=200000,
+               uploadThroughput=200000)
+        b.navigate(server.url("?lock=off&home=/slow"))
+        part = b.wait_for("(() => { const p = document.getElementById('progress');"
+                          " return !!p && p.value > 0 && p.value < p.max && !document.getElementById('loading').hidden &&"
+                          " document.getElementById('upload').disabled && p.value / p.max; })()", 20,
+                          "the loading box to show its progress")
+        b.ready(60)
+        if not b.evaluate("document.getElementById('loading').hidden && !document.getElementById('upload').disabled"):
+            raise Failure("loading: the loading box stayed, or the buttons stayed off, after the start")
+        print("loading: on a slow link the box shows the program's progress (seen at %.0f%%)" % (100 * part))
+    finally:
+        b.close()
+        server.close()
     for missing in ("tilka.js", "tilka.wasm", "tilka.data"):
         part = os.path.join(work, "without-" + missing)
         shutil.copytree(site, part, ignore=shutil.ignore_patterns(missing, "sw.js"))

@@ -36,24 +36,22 @@
     window.tilkaFailed(sentence);
   }
   const AGAIN = ' Check the connection and try again.';
-  // The program, fetched here to show its progress and compiled as it comes.
-  function counted(response) {
+  // The program, fetched here to show its progress: a copy of the response is counted
+  // while the browser compiles the response itself as it streams in.
+  function count(response) {
     const total = Number(response.headers.get('Content-Length')) || 0;
-    if (!total || !response.body || !window.ReadableStream) return response;
+    if (!total || !response.body) return;
     progress.max = total;
     let seen = 0;
-    const reader = response.body.getReader();
-    const body = new ReadableStream({
-      pull: function (controller) {
-        return reader.read().then(function (part) {
-          if (part.done) return controller.close();
-          seen += part.value.length;
-          progress.value = Math.min(seen, total);
-          controller.enqueue(part.value);
-        });
-      },
-    });
-    return new Response(body, {headers: {'Content-Type': 'application/wasm'}});
+    const reader = response.clone().body.getReader();
+    (function next() {
+      reader.read().then(function (part) {
+        if (part.done) return;
+        seen += part.value.length;
+        progress.value = Math.min(seen, total);
+        next();
+      }, function () {});
+    })();
   }
   function fetchProgram() {
     return fetch('tilka.wasm', {credentials: 'same-origin'}).then(function (response) {
@@ -65,7 +63,8 @@
     fetchProgram()
       .then(function (response) {
         if (!WebAssembly.instantiateStreaming) throw new Error('no streaming');
-        return WebAssembly.instantiateStreaming(counted(response), imports);
+        count(response);
+        return WebAssembly.instantiateStreaming(response, imports);
       })
       .catch(function () {
         return fetchProgram().then(function (response) {
