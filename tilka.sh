@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 src=$(pwd)
 
-packages=(cmake g++ ninja-build pkg-config libsdl2-dev libpng-dev libexpat1-dev zlib1g-dev libzstd-dev libgtest-dev libbenchmark-dev xvfb xdotool libx11-dev libxtst-dev python3 clang-format git)
+packages=(cmake g++ ninja-build pkg-config libsdl2-dev libpng-dev libexpat1-dev zlib1g-dev libzstd-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev xvfb xdotool faketime libx11-dev libxtst-dev python3 clang-format git)
 
 install_missing() {
   local missing=()
@@ -50,9 +50,9 @@ case "${1:-}" in
     exec "$src/build/tilka"
     ;;
   test)
-    # The web page's check builds the page and drives it in headless Chromium; the page's
-    # converter takes Debian's library sources (apt-get source, which needs dpkg-dev).
-    packages+=(emscripten chromium node-jszip esbuild dpkg-dev)
+    # The web page's check builds the page and drives it in headless Chromium and Firefox ESR;
+    # the page's converter takes Debian's library sources (apt-get source, which needs dpkg-dev).
+    packages+=(emscripten chromium firefox-esr node-jszip esbuild dpkg-dev)
     install_missing
     check_format
     build

@@ -9,10 +9,10 @@ target_include_directories(tilka-web PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(tilka-web PRIVATE tilka_web tilka_app)
 set_target_properties(tilka-web PROPERTIES OUTPUT_NAME tilka SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
-# The suite's waits yield to the browser through Asyncify; the home is an IndexedDB mount.
+# The suite's waits yield to the browser through Asyncify; the home is kept in IndexedDB by page.js.
 target_link_options(tilka-web PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072 -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
-  -sFORCE_FILESYSTEM -lidbfs.js
+  -sFORCE_FILESYSTEM
   --pre-js ${WEB_PAGE}/page.js
   --preload-file ${SUITE_DIR}@/seed --exclude-file *.stamp)
 set_property(TARGET tilka-web APPEND PROPERTY LINK_DEPENDS ${WEB_PAGE}/page.js ${SUITE_DIR}/.stamp)

@@ -43,6 +43,15 @@ add_library(tilka_convert STATIC ${CONVERT_SOURCES})
 tilka_view(tilka_convert formats tools/convert)
 target_include_directories(tilka_convert INTERFACE ${CMAKE_SOURCE_DIR})
 target_link_libraries(tilka_convert PUBLIC tilka_formats tilka_png web_dep_expat web_dep_z web_dep_zstd)
+# Tiled's JSON files are read with Debian's header-only nlohmann-json: its headers alone,
+# linked into a folder of their own, so that no other system header reaches the web build.
+find_path(NLOHMANN_JSON_DIR nlohmann/json.hpp PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT NLOHMANN_JSON_DIR)
+  message(FATAL_ERROR "the page's converter needs Debian's nlohmann-json3-dev")
+endif()
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/json-include)
+file(CREATE_LINK ${NLOHMANN_JSON_DIR}/nlohmann ${CMAKE_BINARY_DIR}/json-include/nlohmann SYMBOLIC)
+target_include_directories(tilka_convert SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/json-include)
 add_executable(tilka-convert-web app/convert_web_main.cpp)
 target_link_libraries(tilka-convert-web PRIVATE tilka_convert)
 set_target_properties(tilka-convert-web PROPERTIES OUTPUT_NAME tilka-convert SUFFIX .js

@@ -144,6 +144,35 @@ void LargestTiledMapToMapAndTiles(benchmark::State& state) {
 }
 BENCHMARK(LargestTiledMapToMapAndTiles)->Unit(benchmark::kMillisecond);
 
+// The same map as Tiled's JSON saves it by default: the layer a list of 998,001 numbers.
+void LargestTiledJsonMapToMapAndTiles(benchmark::State& state) {
+  Scratch scratch;
+  const int side = tilka::formats::kMapMaxSide;
+  const std::string w = std::to_string(side);
+  std::string json =
+      "{ \"type\": \"map\", \"orientation\": \"orthogonal\", \"infinite\": false, \"width\": " + w +
+      ", \"height\": " + w +
+      ", \"tilewidth\": 16, \"tileheight\": 16,\n \"tilesets\": [ { \"firstgid\": 1, \"name\": \"t\", "
+      "\"tilewidth\": 16, \"tileheight\": 16, \"tilecount\": 256, \"columns\": 16, \"image\": "
+      "\"tiles.png\", \"imagewidth\": 256, \"imageheight\": 256 } ],\n \"layers\": [ { \"type\": "
+      "\"tilelayer\", \"id\": 1, \"name\": \"ground\", \"width\": " +
+      w + ", \"height\": " + w + ", \"data\": [";
+  for (std::size_t k = 0; k < std::size_t(side) * std::size_t(side); ++k) {
+    if (k > 0) json += k % std::size_t(side) == 0 ? ",\n" : ",";
+    json += std::to_string(k * 7 % 257);  // 0 (empty) .. 256
+  }
+  json += "] } ] }\n";
+  Write("tiles.png", NoisePng(256, 256));
+  Write("big.tmj", json);
+  state.counters["tmj_bytes"] = double(json.size());
+  for (auto _ : state) Convert(state, {"big.tmj", "big.map", "--tiles", "tiles"});
+  state.counters["map_bytes"] = double(fs::file_size("big.map"));
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(LargestTiledJsonMapToMapAndTiles)->Unit(benchmark::kMillisecond);
+
 // Every file of the suite's home taken to the other tools' forms.
 void WholeSampleHome(benchmark::State& state) {
   const fs::path home = TILKA_SUITE_DIR;

@@ -1,6 +1,7 @@
 // draw_bench.cpp -- speed of the tile editor's grid: repainting it from the preview,
 // drawing it afresh, and a whole pen stroke across it; and every image operation and
-// effect on a 60 x 60 tile with its grid repaint; on the headless services.
+// effect on a 60 x 60 tile with its grid repaint, and a step back and forward through its
+// history; on the headless services.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "draw/freehand.h"
 #include "draw/imageops.h"
 #include "draw/mask.h"
+#include "draw/tilehistory.h"
 #include "files/fontfile.h"
 #include "files/palette.h"
 #include "files/resources.h"
@@ -127,6 +129,27 @@ void BM_Tile60(benchmark::State& state, void (*operation)(), const char* tool) {
   // An operation that took the error box would time the box, not the operation.
   if (shell::MenuState == 1) state.SkipWithError("the operation showed the error box");
 }
+// Ctrl+Z then Ctrl+Y on a 60 x 60 tile whose every pixel the last change changed, each
+// drawn (the grid and the preview afresh, the read-out); "history bytes" is what that
+// one step keeps.
+void BM_StepTile60(benchmark::State& state) {
+  SuiteHome home;
+  EditorWithTile(60, 60);
+  draw::StartTileHistory();
+  for (int j = 1; j <= 60; ++j)
+    for (int i = 1; i <= 60; ++i) screen::PutPixel(draw::PreviewX + i, 13 + j, 130 + (i * 5 + j) % 90);
+  draw::RefreshGrid();
+  draw::RecordTile();
+  state.counters["history bytes"] = double(draw::TileHistory.StepBytes());
+  for (auto _ : state) {
+    draw::StepTileBack();
+    draw::StepTileForward();
+  }
+  state.counters["per step"] =
+      benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StepTile60)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK_CAPTURE(BM_Tile60, FlipH, draw::FlipTileH, "Pen")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Tile60, FlipV, draw::FlipTileV, "Pen")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Tile60, Rotate, draw::RotateTile, "Pen")->Unit(benchmark::kMicrosecond);

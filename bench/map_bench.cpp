@@ -1,6 +1,7 @@
 // map_bench.cpp -- Map Maker: drawing a full view of 16 x 16 tiles, the scroll step at
 // the view's edge, loading the tiles of directories of 1,000 and 10,000 tile files, the tile
-// picker's full screen, and loading and saving a map of the largest size.
+// picker's full screen, loading and saving a map of the largest size, and stepping its
+// history back and forward.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "formats/safewrite.h"
 #include "formats/tilefile.h"
 #include "map/mapdata.h"
+#include "map/maphistory.h"
 #include "map/mapview.h"
 #include "map/tilepicker.h"
 #include "map/tileset.h"
@@ -151,7 +153,32 @@ void BM_SaveLargestMap(benchmark::State& state) {
   }
 }
 
+// Ctrl+Z then Ctrl+Y on the largest map, each drawn: after 256 single placements (Arg
+// 0), or after the whole map was filled with one tile (Arg 1). The history's bytes after
+// those 256 placements, or after the fill, are the "history bytes" counter.
+void BM_StepLargestMap(benchmark::State& state) {
+  SetUpEditor(12, formats::kMapMaxSide, formats::kMapMaxSide);
+  map::StartMapHistory();
+  if (state.range(0) == 0) {
+    for (int k = 0; k < 256; ++k) {
+      map::SetMapCell(1 + k % 18, 1 + k / 18, std::int16_t(1 + k % 12));
+      map::RecordMap();
+    }
+  } else {
+    std::fill(map::Map.begin(), map::Map.end(), std::int16_t(5));
+    map::RecordMap();
+  }
+  state.counters["history bytes"] = double(map::MapHistory.StepBytes());
+  for (auto _ : state) {
+    map::StepMapBack();
+    map::StepMapForward();
+  }
+  state.counters["per step"] =
+      benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 BENCHMARK(BM_DrawMapView)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepLargestMap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollAtTheEdge)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadTileSet)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TilePickerScreen)->Unit(benchmark::kMicrosecond);

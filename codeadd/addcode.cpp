@@ -97,8 +97,8 @@ Outcome GenerateOnce(const std::string& kind, const CodeTemplate& code) {
 // be read or written, is one of the suite's own files, or has become a binary source since
 // it was checked; the target then keeps every byte it had.
 bool AppendCode(const std::string& fileName, const CodeTemplate& code) {
-  const auto fill = [&](const formats::ByteSink& put) {
-    formats::RegularFile old(fileName);
+  const auto fill = [&](const formats::WriteTarget& file, const formats::ByteSink& put) {
+    formats::RegularFile old(file.dir(), file.name());
     std::string last;
     if (old.error() != formats::ReadError::Missing) {
       if (old.error() != formats::ReadError::None) return false;

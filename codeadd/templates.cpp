@@ -10,9 +10,10 @@ namespace {
 
 // clang-format off
 // LoadTiles, which loads every ".til" file of the current directory into Tile, and LoadZUZED.
-constexpr std::array<std::string_view, 73> kSprite = {
+constexpr std::array<std::string_view, 76> kSprite = {
     "'Created with TILKA2, Map Maker",
     "SUB LoadTiles",
+    "'REDIM SHARED Tile(0, 0) AS INTEGER: DIM SHARED Asize AS INTEGER, Sizex AS INTEGER, Sizey AS INTEGER, TileNum AS INTEGER   Put this with DIM's",
     "",
     "''''''''''''''''''''''''''",
     "'''FINDS ALL FILES WITH'''",
@@ -22,10 +23,10 @@ constexpr std::array<std::string_view, 73> kSprite = {
     "SHELL \"dir/b/on/l *.til> temp.tmp\"",
     "",
     "OPEN \"temp.tmp\" FOR INPUT AS #1",
-    "   DO",
+    "   DO UNTIL EOF(1)",
     "    LINE INPUT #1, st$",
     "    IF st$ <> \"\" THEN TileNum = TileNum + 1",
-    "   LOOP UNTIL EOF(1)",
+    "   LOOP",
     "CLOSE #1",
     "",
     "REDIM Tile(Asize, 0 TO TileNum + 1)",
@@ -43,11 +44,13 @@ constexpr std::array<std::string_view, 73> kSprite = {
     "         TileNum = TileNum - 1",
     "      END IF",
     "   ELSE",
+    "      CLOSE #2: OPEN Tile$ FOR INPUT AS #2",
     "      INPUT #2, a, b",
     "      INPUT #2, Ars",
     "         FOR x = 0 TO a - 1",
     "            FOR y = 0 TO b - 1",
     "               INPUT #2, c",
+    "               PSET (x + 15, y + 15), c",
     "            NEXT y",
     "         NEXT x",
     "      GET (15, 15)-(Sizex + 14, Sizey + 14), Tile(Asize, TileNum)",
@@ -87,26 +90,27 @@ constexpr std::array<std::string_view, 73> kSprite = {
 };
 
 // LoadFont, which reads a 732-byte font into FontData, and Font, which draws text in it.
-constexpr std::array<std::string_view, 31> kFont = {
+constexpr std::array<std::string_view, 32> kFont = {
     "'Created with TILKA, Glyphsmith",
     "SUB LoadFont (Fon$)",
-    "'DIM FontData AS STRING * 732   Put this with DIM's",
+    "'DIM SHARED FontData AS STRING * 732   Put this with DIM's",
     "OPEN Fon$ FOR BINARY AS #1",
     "GET #1,,FontData",
     "CLOSE #1",
     "END SUB",
     "SUB Font (Text$,x,y,colr)",
     "",
-    "IF x = -1 THEN x = (150 - (LEN(Text$) / 2) * 5.5)",
+    "IF x = -1 THEN x = CINT(150 - (LEN(Text$) / 2) * 5.5)",
     "if left$(text$,1)=\"+\" then FadeFont$=\"up\":text$=mid$(text$,2,len(text$)):colr=colr-8",
-    "if left$(text$,1)=\"-\" then FadeFont$=\"down\":text$=mid$(text$,2,len(text$)):colr=colr-8",
+    "if FadeFont$=\"\" and left$(text$,1)=\"-\" then FadeFont$=\"down\":text$=mid$(text$,2,len(text$)):colr=colr-8",
+    "FadeColr = colr",
     "",
     "FOR k = 1 TO LEN(Text$)",
-    "   CharNum = ASC(MID$(Text$, k))",
+    "   CharNum = ASC(MID$(Text$, k)): IF CharNum = 126 THEN CharNum = 34",
     "   FOR i = 0 TO 7",
-    "      if FadeFont$=\"up\"then colr=7-i",
-    "      if FadeFont$=\"down\"then colr=i",
-    "      q = ASC(MID$(FontData, CharNum * 8 + i - 255))",
+    "      if FadeFont$=\"up\"then colr=FadeColr+7-i",
+    "      if FadeFont$=\"down\"then colr=FadeColr+i",
+    "      q = 0: IF CharNum >= 32 AND CharNum * 8 + i - 255 <= LEN(FontData) THEN q = ASC(MID$(FontData, CharNum * 8 + i - 255))",
     "      IF (q AND 1) <> 0 THEN PSET (x  , y + i), colr",
     "      IF (q AND 2) <> 0 THEN PSET (x + 1 , y + i), colr",
     "      IF (q AND 4) <> 0 THEN PSET (x + 2 , y + i), colr",
@@ -126,7 +130,7 @@ constexpr std::array<std::string_view, 18> kMap = {
     "'Created with TILKA, Map Maker",
     "SUB LoadMap (Map$)",
     "",
-    "'DIM SHARED Map%(1 to X, 1 to Y) ",
+    "'REDIM SHARED Map%(1 TO 1, 1 TO 1): DIM SHARED Mapx AS INTEGER, Mapy AS INTEGER   Put this with DIM's",
     "open Map$ for input as #1",
     "input #1,Mapx,Mapy",
     "close #1",
@@ -144,13 +148,14 @@ constexpr std::array<std::string_view, 18> kMap = {
 };
 
 // LoadPal, which reads a palette of the picture-save or text form.
-constexpr std::array<std::string_view, 36> kPal = {
+constexpr std::array<std::string_view, 39> kPal = {
     "DEFINT A-Z",
     "SUB LoadPal(Pal$)",
-    "DIM SHARED PalArray(0 to 255, 1 to 3) 'This array ONLY NEEDED if using Fade Routine",
+    "'DIM SHARED PalArray(0 TO 255, 1 TO 3) AS INTEGER   Put this with DIM's (LoadPal fills it, Fade fades to it)",
     "",
     "open Pal$ for input As #1",
     "if input$(1,1)=chr$(&HFD) then ",
+    "   close #1",
     "   dim Pal(513)",
     "   DEF SEG = VARSEG(Pal(0))",
     "   BLOAD Pal$, VARPTR(Pal(0))",
@@ -163,12 +168,14 @@ constexpr std::array<std::string_view, 36> kPal = {
     "      OUT &H3C9, PEEK(i)",
     "      OUT &H3C9, PEEK(i + 1)",
     "      OUT &H3C9, PEEK(i + 2)",
+    "      PalArray(C, 1) = PEEK(i): PalArray(C, 2) = PEEK(i + 1): PalArray(C, 3) = PEEK(i + 2)",
     "      i = i + 4",
     "   NEXT",
     "",
     "   DEF SEG",
     "   exit sub",
     "end if",
+    "close #1: open Pal$ for input As #1",
     "FOR i = 255 TO 0 STEP -1",
     "   INPUT #1, r%, g%, B%",
     "   OUT &H3C8, i",
@@ -184,12 +191,15 @@ constexpr std::array<std::string_view, 36> kPal = {
 };
 
 // Delay and Fade, which fades the palette out, in, or out and in.
-constexpr std::array<std::string_view, 76> kFade = {
+constexpr std::array<std::string_view, 79> kFade = {
     "defint a-z",
     "sub Delay (howlong!)",
     "",
-    "n!=timer",
-    "do:loop until timer-n!<howlong!",
+    "IF howlong! <= 0 THEN EXIT SUB",
+    "n# = TIMER(.001)",
+    "DO",
+    "   t# = TIMER(.001) - n#: IF t# < 0 THEN t# = t# + 86400",
+    "LOOP UNTIL t# >= howlong!",
     "",
     "end sub",
     "defint a-z",

@@ -20,12 +20,12 @@ namespace {
 using files::Sizex;
 using files::Sizey;
 
+}  // namespace
+
 void DrawImageLabel() {
   shell::DrawPanel(246, 159, 319, 169, shell::kRaised);
   shell::DrawText("Image:" + shell::NumberText(ImageNumber), 254, 161, 1);
 }
-
-}  // namespace
 
 void SwapImage(const std::string& fromButton) {
   const bool load = fromButton == "Yes";

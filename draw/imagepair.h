@@ -16,5 +16,7 @@ extern std::int16_t SpareH;
 // is kept as the other (a cancelled or failed load changes nothing). "No" (Tab): the preview and the other
 // image change places, sizes included; nothing happens while no other image is held.
 void SwapImage(const std::string& fromButton);
+// The "Image:" label with ImageNumber.
+void DrawImageLabel();
 
 }  // namespace tilka::draw

@@ -18,6 +18,7 @@
 #include "draw/shapes.h"
 #include "draw/sheet.h"
 #include "draw/sizes.h"
+#include "draw/tilehistory.h"
 #include "draw/viewmenu.h"
 #include "files/palette.h"
 #include "files/resources.h"
@@ -196,11 +197,14 @@ void KeyCommands(const std::string& key) {
   if (key == screen::kKeyTab) SwapImage("No");
   if (key == "V") ShowTiled();
   if (key == "M") shell::RecoverPointer();
+  if (key == screen::kKeyStepBack) StepTileBack();
+  if (key == screen::kKeyStepForward) StepTileForward();
 }
 
 // One command cycle: the pointer reset, then passes until a menu command (false) or
 // the user leaves (true). `key` is the key of the previous pass.
 bool CommandCycle(std::string& key) {
+  bool pending = false;  // a press or key acted since the history last recorded
   screen::MouseReset();
   shell::MenuState = 0;
   ToolName = "Pen";
@@ -209,11 +213,19 @@ bool CommandCycle(std::string& key) {
     if (key == screen::kKeyEsc) return true;
     key = shell::Upper(screen::ReadKey());
     screen::MouseStatus();
+    // Whatever a press did to the tile, held and repeated until the release, or a key
+    // did, is one step of the history, taken once the buttons are up.
+    if (pending && MouseButtons == 0) {
+      RecordTile();
+      pending = false;
+    }
+    if (MouseButtons != 0 || !key.empty()) pending = true;
     if (MouseButtons != 0 || key == "V") {
       switch (MenuBarPress()) {
         case Bar::Leave:
           return true;
         case Bar::NewCycle:
+          RecordTile();
           return false;
         case Bar::NotTaken:
           RunControls(true, key);
@@ -241,6 +253,8 @@ void Enter() {
   PutPreview(WorkBlock);
   RefreshGrid();
   shell::Fade("in", 5);
+  // After the fade: the palette faded in is the visit's first.
+  StartTileHistory();
   screen::MouseShow();
 }
 

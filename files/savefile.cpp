@@ -1,10 +1,12 @@
 // savefile.cpp -- the saves' common road and the guard over the suite's own files.
 #include "files/savefile.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <filesystem>
+#include <cerrno>
 #include <system_error>
 
 #include "formats/fontbytes.h"
@@ -13,12 +15,11 @@
 #include "formats/safewrite.h"
 #include "formats/settingsfile.h"
 #include "shell/homedir.h"
+#include "shell/messages.h"
 
 namespace tilka::files {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::array<const char*, 6> kSuiteFiles = {"tilka.pal",  "tilka.qbf",  "tilka.gfx",
                                                     "bgtile.til", "palbar.til", "mapmaker.inf"};
@@ -57,20 +58,47 @@ bool Accepted(const std::string& suiteFile, Saved kind, std::string_view bytes) 
   return false;  // "tilka.gfx": the button pictures are the suite's own
 }
 
+// The rows of "tilka.gfx" that the button pictures are cut from.
+constexpr std::size_t kButtonRowsBytes = 35 * 320;
+
+// A write that failed for want of room says so in the box, unless the fatal code holds.
+bool Written(bool ok, const std::error_code& why) {
+  const bool errnoKind =
+      why.category() == std::generic_category() || why.category() == std::system_category();
+  const bool full = errnoKind && (why.value() == ENOSPC || why.value() == EDQUOT || why.value() == EFBIG);
+  if (!ok && full && shell::LastError != "LostFile") shell::LastError = "DiskFull";
+  return ok;
+}
+
 }  // namespace
 
-std::optional<std::string> SuiteFileAt(const std::string& fileName) {
-  if (fileName.empty() || shell::HomeDir.empty()) return std::nullopt;
-  // The file a save replaces, after its links, as the safe writer finds it.
-  std::error_code ec;
-  const std::string behind = formats::FileBehindLinks(fileName, ec);
-  if (behind.empty()) return std::nullopt;
-  const fs::path p = fs::absolute(behind, ec);
-  if (ec) return std::nullopt;
-  const std::string name = Lower(p.filename().string());
+bool SuiteTakes(const std::string& suiteFile, std::string_view bytes) {
+  if (suiteFile == "tilka.gfx") {
+    const auto data = formats::PictureData(bytes, formats::kPictureMaxData);
+    return data && data->size() >= kButtonRowsBytes;
+  }
+  if (suiteFile == "tilka.pal") return Accepted(suiteFile, Saved::Palette, bytes);
+  if (suiteFile == "tilka.qbf") return Accepted(suiteFile, Saved::Font, bytes);
+  if (suiteFile == "mapmaker.inf") return Accepted(suiteFile, Saved::Settings, bytes);
+  return Accepted(suiteFile, Saved::Picture, bytes);
+}
+
+std::optional<std::string> SuiteFileOf(const formats::WriteTarget& target) {
+  if (shell::HomeDir.empty()) return std::nullopt;
+  const std::string name = Lower(target.name());
   if (std::find(kSuiteFiles.begin(), kSuiteFiles.end(), name) == kSuiteFiles.end()) return std::nullopt;
-  if (!fs::equivalent(p.parent_path(), shell::HomeDir, ec) || ec) return std::nullopt;
+  // The directory the write goes into, held open, is the home itself.
+  struct stat dir {
+  }, home{};
+  if (::fstat(target.dir(), &dir) != 0 || ::stat(shell::HomeDir.c_str(), &home) != 0) return std::nullopt;
+  if (dir.st_dev != home.st_dev || dir.st_ino != home.st_ino) return std::nullopt;
   return name;
+}
+
+std::optional<std::string> SuiteFileAt(const std::string& fileName) {
+  std::error_code ec;
+  const auto target = formats::WriteTarget::Find(fileName, ec);
+  return target ? SuiteFileOf(*target) : std::nullopt;
 }
 
 bool MayReplace(const std::string& fileName, Saved kind, std::string_view bytes) {
@@ -79,12 +107,21 @@ bool MayReplace(const std::string& fileName, Saved kind, std::string_view bytes)
 }
 
 bool SaveFile(const std::string& fileName, Saved kind, std::string_view bytes) {
-  return MayReplace(fileName, kind, bytes) && formats::WriteFileReplacing(fileName, bytes);
+  return SaveFile(fileName, kind, bytes,
+                  [bytes](const formats::WriteTarget&, const formats::ByteSink& put) { return put(bytes); });
 }
 
-bool SaveFile(const std::string& fileName, Saved kind, std::string_view head,
-              const std::function<bool(const formats::ByteSink& put)>& fill) {
-  return MayReplace(fileName, kind, head) && formats::WriteFileReplacingWith(fileName, fill);
+// The file is found once: the guard looks at the file the write then replaces.
+bool SaveFile(const std::string& fileName, Saved kind, std::string_view head, const SaveFill& fill) {
+  std::error_code ec;
+  const auto target = formats::WriteTarget::Find(fileName, ec);
+  if (!target) return false;
+  const auto suiteFile = SuiteFileOf(*target);
+  if (suiteFile && !Accepted(*suiteFile, kind, head)) return false;
+  std::error_code why;
+  return Written(formats::WriteFileReplacingWith(
+                     *target, [&](const formats::ByteSink& put) { return fill(*target, put); }, &why),
+                 why);
 }
 
 }  // namespace tilka::files

@@ -16,6 +16,8 @@ namespace tilka::files {
 // `fileName` would replace: the target after following links, when it lies in the home
 // and its name is one of the six in any case of its letters. Nothing for any other name.
 std::optional<std::string> SuiteFileAt(const std::string& fileName);
+// The same for a target already found: its name, in the home's own directory.
+std::optional<std::string> SuiteFileOf(const formats::WriteTarget& target);
 
 // What a save writes.
 enum class Saved { Palette, Font, Picture, Map, Settings, Source };
@@ -27,12 +29,21 @@ enum class Saved { Palette, Font, Picture, Map, Settings, Source };
 // line over "MapMaker.inf"; nothing over "tilka.gfx").
 bool MayReplace(const std::string& fileName, Saved kind, std::string_view bytes);
 
+// True when the suite takes `bytes` as its own file `suiteFile` (one of the six names in
+// lower case) when it next starts: what a save of that file's kind may put there, and for
+// "tilka.gfx" a picture-save file that holds the button pictures' rows. False for any
+// other name.
+bool SuiteTakes(const std::string& suiteFile, std::string_view bytes);
+
 // Writes the file when MayReplace allows it. False, with the target as it was, when it is
-// refused or cannot be written; the caller shows the box.
+// refused or cannot be written; the caller shows the box. A write that fails for want of
+// room (a full disk, or storage that refuses the file) sets LastError to "DiskFull", so
+// the box says so, unless the fatal "LostFile" is in force.
 bool SaveFile(const std::string& fileName, Saved kind, std::string_view bytes);
 // The same for bytes made piece by piece; `head`, the bytes that come first, decides
-// whether a suite file may be replaced by them.
-bool SaveFile(const std::string& fileName, Saved kind, std::string_view head,
-              const std::function<bool(const formats::ByteSink& put)>& fill);
+// whether a suite file may be replaced by them. `fill` is handed the file found, which
+// it reads old bytes from, and the sink of the new file.
+using SaveFill = std::function<bool(const formats::WriteTarget& file, const formats::ByteSink& put)>;
+bool SaveFile(const std::string& fileName, Saved kind, std::string_view head, const SaveFill& fill);
 
 }  // namespace tilka::files

@@ -6,6 +6,7 @@
 #include "files/fontfile.h"
 #include "files/resources.h"
 #include "font/fontfiles.h"
+#include "font/fonthistory.h"
 #include "font/fontpreview.h"
 #include "font/glyphgrid.h"
 #include "shell/fade.h"
@@ -106,6 +107,10 @@ Next HandleKey(const std::string& k) {
     FileCommand("SF|");
   } else if (k == "L") {
     FileCommand("LF|");
+  } else if (k == screen::kKeyStepBack) {
+    StepFontBack();
+  } else if (k == screen::kKeyStepForward) {
+    StepFontForward();
   } else if (screen::MouseButtons == 1 && Inside(32, 120, 45, 132)) {
     StepCharacter(-1);
     shell::PressButton(33, 121, 44, 131);
@@ -120,7 +125,10 @@ Next HandleKey(const std::string& k) {
 
 void FontEditor() {
   Start(false);
+  StartFontHistory();
   for (;;) {
+    // A File menu command or a new font that changed the font is a step.
+    RecordFont();
     screen::MouseReset();
     screen::MouseShow();
     Next next = Next::Poll;
@@ -134,6 +142,7 @@ void FontEditor() {
       if (screen::MouseX > 285 && screen::MouseX < 312 && screen::MouseY < 11 && screen::MouseButtons != 0)
         shell::ShowHelp("Glyphsmith");
       next = HandleKey(k);
+      if (!k.empty()) RecordFont();
       if (k == "M") shell::RecoverPointer();
     }
     if (next == Next::Leave) return;

@@ -32,9 +32,9 @@ void SaveFontCommand() {
   // The font goes over the first 732 bytes; a longer file keeps the rest of its bytes,
   // copied a piece at a time.
   const std::string_view font(reinterpret_cast<const char*>(shell::EditFont.data()), shell::EditFont.size());
-  const auto fill = [&font](const formats::ByteSink& put) {
+  const auto fill = [&font](const formats::WriteTarget& file, const formats::ByteSink& put) {
     if (!put(font)) return false;
-    formats::RegularFile old(shell::ChosenFile);
+    formats::RegularFile old(file.dir(), file.name());
     if (old.error() == formats::ReadError::Missing) return true;  // a new file
     // A file that is there but cannot be read would lose its tail: the save fails.
     if (old.error() != formats::ReadError::None) return false;

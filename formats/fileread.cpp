@@ -19,7 +19,11 @@ namespace {
 constexpr std::size_t kPiece = kCopyPiece;
 }  // namespace
 
-RegularFile::RegularFile(const std::string& fileName) {
+RegularFile::RegularFile(const std::string& fileName) { Open(AT_FDCWD, fileName, 0); }
+
+RegularFile::RegularFile(int dir, const std::string& name) { Open(dir, name, O_NOFOLLOW); }
+
+void RegularFile::Open(int dir, const std::string& fileName, int nofollow) {
   if (fileName.empty()) {
     error_ = ReadError::Missing;
     return;
@@ -28,12 +32,13 @@ RegularFile::RegularFile(const std::string& fileName) {
   // then opened non-blocking, so that a pipe with no writer returns at once, and the
   // type checked again on the descriptor, which is what is read.
   struct stat named {};
-  if (::stat(fileName.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+  if (::fstatat(dir, fileName.c_str(), &named, nofollow ? AT_SYMLINK_NOFOLLOW : 0) == 0 &&
+      !S_ISREG(named.st_mode)) {
     error_ = ReadError::NotRegular;
     return;
   }
   do {
-    fd_ = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    fd_ = ::openat(dir, fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | nofollow);
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) {
     error_ = errno == ENXIO                        ? ReadError::NotRegular

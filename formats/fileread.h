@@ -27,6 +27,8 @@ enum class ReadError {
 class RegularFile {
  public:
   explicit RegularFile(const std::string& fileName);
+  // The file `name` of an open directory, itself not a link (the file a save replaces).
+  RegularFile(int dir, const std::string& name);
   ~RegularFile();
   RegularFile(const RegularFile&) = delete;
   RegularFile& operator=(const RegularFile&) = delete;
@@ -37,6 +39,7 @@ class RegularFile {
   std::optional<std::string> Read(std::size_t most);
 
  private:
+  void Open(int dir, const std::string& fileName, int nofollow);
   int fd_ = -1;
   ReadError error_ = ReadError::None;
 };

@@ -15,6 +15,7 @@
 #include "map/mapdata.h"
 #include "map/mapedit.h"
 #include "map/mapfiles.h"
+#include "map/maphistory.h"
 #include "map/mapsettings.h"
 #include "map/mapview.h"
 #include "map/tilepicker.h"
@@ -149,6 +150,10 @@ Next HandleKey(const std::string& k) {
     PutTile();
   } else if (k == "G") {
     CopyBlock();
+  } else if (k == screen::kKeyStepBack) {
+    StepMapBack();
+  } else if (k == screen::kKeyStepForward) {
+    StepMapForward();
   }
   return Next::Poll;
 }
@@ -165,8 +170,14 @@ void MapEditor() {
     return;
   }
   MapStatus();
-  for (;;) {
+  for (bool started = false;; started = true) {
     LoopStart();
+    // The history starts with the map the loop first shows (sized to the view on a first
+    // visit); a menu command that changed it is a step.
+    if (started)
+      RecordMap();
+    else
+      StartMapHistory();
     Next next = Next::Poll;
     while (next == Next::Poll) {
       const std::string k = shell::Upper(screen::ReadKey());
@@ -179,6 +190,7 @@ void MapEditor() {
         shell::ShowHelp("Map Maker");
       }
       next = HandleKey(k);
+      if (!k.empty()) RecordMap();
       if (k == "M") shell::RecoverPointer();
     }
     if (next == Next::Leave) files::LeaveEditor(files::Reload::PaletteAndFont);

@@ -27,6 +27,7 @@ std::string ErrorMessage(const std::string& code) {
   if (code == "NoTile") return "+No Tiles Found";
   if (code == "BadFile") return "+!Bad File Type";
   if (code == "NoDir") return "Invalid Directory";
+  if (code == "DiskFull") return "+Disk Full";
   return "";
 }
 

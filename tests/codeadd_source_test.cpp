@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "codeadd/recolour.h"
 #include "codeadd/source.h"
@@ -44,9 +45,9 @@ struct Kind {
   bool createdLine;
 };
 constexpr Kind kKinds[] = {
-    {"Sprite", "sprite.bas", 73, 1662, true}, {"Font", "font.bas", 31, 1170, true},
-    {"Map", "map.bas", 18, 327, true},        {"Pal", "pal.bas", 36, 707, false},
-    {"Fade", "fade.bas", 76, 1557, false},
+    {"Sprite", "sprite.bas", 76, 1891, true}, {"Font", "font.bas", 32, 1341, true},
+    {"Map", "map.bas", 18, 395, true},        {"Pal", "pal.bas", 39, 874, false},
+    {"Fade", "fade.bas", 79, 1653, false},
 };
 
 TEST(CodeTemplates, EveryLineAsTheGamesExpectIt) {
@@ -73,6 +74,107 @@ TEST(CodeTemplates, EveryLineAsTheGamesExpectIt) {
   EXPECT_EQ(codeadd::TemplateFor("sprite"), nullptr);
 }
 
+// The mended lines, each against the line the routines first had: every other line of
+// tests/templates/first/ is still there, byte for byte, so games written against the old
+// routines keep their names, parameters, shared arrays and comments.
+TEST(CodeTemplates, OnlyTheMendedLinesDifferFromTheFirstRoutines) {
+  struct Mend {
+    const char* kind;
+    std::size_t first;                // the first line replaced, from 1, in the first routines
+    std::vector<const char*> before;  // the lines replaced (none: an insertion before `first`)
+    std::vector<const char*> after;
+  };
+  const std::vector<Mend> mends = {
+      // The game must declare the shared tile array and sizes; a SUB cannot.
+      {"Sprite",
+       3,
+       {},
+       {"'REDIM SHARED Tile(0, 0) AS INTEGER: DIM SHARED Asize AS INTEGER, Sizex AS INTEGER, "
+        "Sizey AS INTEGER, TileNum AS INTEGER   Put this with DIM's"}},
+      // An empty listing is counted as no tiles instead of read past its end.
+      {"Sprite", 12, {"   DO"}, {"   DO UNTIL EOF(1)"}},
+      {"Sprite", 15, {"   LOOP UNTIL EOF(1)"}, {"   LOOP"}},
+      // A ZUZED tile is read from its first character, and drawn where it is then captured.
+      {"Sprite", 33, {}, {"      CLOSE #2: OPEN Tile$ FOR INPUT AS #2"}},
+      // A ZUZED tile is drawn where it is then captured.
+      {"Sprite", 38, {}, {"               PSET (x + 15, y + 15), c"}},
+      {"Font",
+       3,
+       {"'DIM FontData AS STRING * 732   Put this with DIM's"},
+       {"'DIM SHARED FontData AS STRING * 732   Put this with DIM's"}},
+      // Centring lands on whole pixels whatever type x has.
+      {"Font",
+       10,
+       {"IF x = -1 THEN x = (150 - (LEN(Text$) / 2) * 5.5)"},
+       {"IF x = -1 THEN x = CINT(150 - (LEN(Text$) / 2) * 5.5)"}},
+      // One shading prefix only, and the shades below the colour asked for.
+      {"Font",
+       12,
+       {"if left$(text$,1)=\"-\" then FadeFont$=\"down\":text$=mid$(text$,2,len(text$)):colr=colr-8"},
+       {"if FadeFont$=\"\" and left$(text$,1)=\"-\" then "
+        "FadeFont$=\"down\":text$=mid$(text$,2,len(text$)):colr=colr-8",
+        "FadeColr = colr"}},
+      // "~" draws the double quote.
+      {"Font",
+       15,
+       {"   CharNum = ASC(MID$(Text$, k))"},
+       {"   CharNum = ASC(MID$(Text$, k)): IF CharNum = 126 THEN CharNum = 34"}},
+      // Rows outside the font draw nothing instead of stopping the game.
+      {"Font",
+       17,
+       {"      if FadeFont$=\"up\"then colr=7-i", "      if FadeFont$=\"down\"then colr=i",
+        "      q = ASC(MID$(FontData, CharNum * 8 + i - 255))"},
+       {"      if FadeFont$=\"up\"then colr=FadeColr+7-i", "      if FadeFont$=\"down\"then colr=FadeColr+i",
+        "      q = 0: IF CharNum >= 32 AND CharNum * 8 + i - 255 <= LEN(FontData) THEN q = "
+        "ASC(MID$(FontData, "
+        "CharNum * 8 + i - 255))"}},
+      // The array LoadMap sizes must be dynamic.
+      {"Map",
+       4,
+       {"'DIM SHARED Map%(1 to X, 1 to Y) "},
+       {"'REDIM SHARED Map%(1 TO 1, 1 TO 1): DIM SHARED Mapx AS INTEGER, Mapy AS INTEGER   Put this with "
+        "DIM's"}},
+      // A SUB cannot declare a shared array: the game does.
+      {"Pal",
+       3,
+       {"DIM SHARED PalArray(0 to 255, 1 to 3) 'This array ONLY NEEDED if using Fade Routine"},
+       {"'DIM SHARED PalArray(0 TO 255, 1 TO 3) AS INTEGER   Put this with DIM's (LoadPal fills it, Fade "
+        "fades to "
+        "it)"}},
+      // No file left open by the picture-save form, which also gives Fade its target.
+      {"Pal", 7, {}, {"   close #1"}},
+      {"Pal",
+       19,
+       {},
+       {"      PalArray(C, 1) = PEEK(i): PalArray(C, 2) = PEEK(i + 1): PalArray(C, 3) = PEEK(i + 2)"}},
+      // The text form is read from its first character.
+      {"Pal", 25, {}, {"close #1: open Pal$ for input As #1"}},
+      // Delay waits the time asked, across midnight too; 0 or less returns at once.
+      {"Fade",
+       4,
+       {"n!=timer", "do:loop until timer-n!<howlong!"},
+       {"IF howlong! <= 0 THEN EXIT SUB", "n# = TIMER(.001)", "DO",
+        "   t# = TIMER(.001) - n#: IF t# < 0 THEN t# = t# + 86400", "LOOP UNTIL t# >= howlong!"}},
+  };
+  for (const Kind& k : kKinds) {
+    std::vector<std::string> lines;
+    std::istringstream in(Expected("first/" + std::string(k.file)));
+    for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.size() - 1));
+    // From the last mend of the kind back, so the line numbers stay those of the first routines.
+    for (auto m = mends.rbegin(); m != mends.rend(); ++m) {
+      if (std::string_view(m->kind) != k.kind) continue;
+      const auto at = lines.begin() + std::ptrdiff_t(m->first - 1);
+      for (std::size_t i = 0; i < m->before.size(); ++i)
+        ASSERT_EQ(*(at + std::ptrdiff_t(i)), m->before[i]) << k.kind << " line " << m->first + i;
+      lines.erase(at, at + std::ptrdiff_t(m->before.size()));
+      lines.insert(lines.begin() + std::ptrdiff_t(m->first - 1), m->after.begin(), m->after.end());
+    }
+    std::string mended;
+    for (const std::string& line : lines) (mended += line) += "\r\n";
+    EXPECT_EQ(Joined(Template(k.kind)), mended) << k.kind;
+  }
+}
+
 TEST(CodeTemplates, LinesWhoseBlanksAndQuotesMatter) {
   struct Line {
     const char* kind;
@@ -80,17 +182,17 @@ TEST(CodeTemplates, LinesWhoseBlanksAndQuotesMatter) {
     const char* text;
   } lines[] = {
       {"Sprite", 1, "'Created with TILKA2, Map Maker"},
-      {"Sprite", 9, "SHELL \"dir/b/on/l *.til> temp.tmp\""},
-      {"Sprite", 14, "    IF st$ <> \"\" THEN TileNum = TileNum + 1"},
-      {"Sprite", 59, "   TileName$ = ZUZED$ + LTRIM$(STR$(Num%)) + ext$     'ext$=.til or .gfx....whatever"},
+      {"Sprite", 10, "SHELL \"dir/b/on/l *.til> temp.tmp\""},
+      {"Sprite", 15, "    IF st$ <> \"\" THEN TileNum = TileNum + 1"},
+      {"Sprite", 62, "   TileName$ = ZUZED$ + LTRIM$(STR$(Num%)) + ext$     'ext$=.til or .gfx....whatever"},
       {"Font", 1, "'Created with TILKA, Glyphsmith"},
-      {"Font", 17, "      if FadeFont$=\"up\"then colr=7-i"},
-      {"Font", 20, "      IF (q AND 1) <> 0 THEN PSET (x  , y + i), colr"},
-      {"Map", 4, "'DIM SHARED Map%(1 to X, 1 to Y) "},
+      {"Font", 18, "      if FadeFont$=\"up\"then colr=FadeColr+7-i"},
+      {"Font", 21, "      IF (q AND 1) <> 0 THEN PSET (x  , y + i), colr"},
+      {"Map", 3, ""},
       {"Pal", 6, "if input$(1,1)=chr$(&HFD) then "},
-      {"Fade", 9, "sub Fade (InOut$, Speed%) '1 = slow   5 = fast"},
-      {"Fade", 25, "ELSEIF LCASE$(InOut$) = \"inout\" THEN"},
-      {"Fade", 76, "end sub"},
+      {"Fade", 12, "sub Fade (InOut$, Speed%) '1 = slow   5 = fast"},
+      {"Fade", 28, "ELSEIF LCASE$(InOut$) = \"inout\" THEN"},
+      {"Fade", 79, "end sub"},
   };
   for (const Line& l : lines) {
     const CodeTemplate& t = Template(l.kind);

@@ -2,9 +2,11 @@
 // menu by scripts: the screens, the appended files byte for byte, the refusals, Esc at
 // each step, failed writes, and the recoloured, saved and repainted wallpaper.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -222,6 +224,20 @@ TEST_F(CodeAddTest, ABinarySourceIsRefusedAndKept) {
   EXPECT_EQ(FileText(In("game.bas")), binary);
 }
 
+// The example game is its own main module with the five kinds appended by the suite from
+// its replay script, so the file in examples/game/ is what a user gets.
+TEST_F(CodeAddTest, TheExampleGameIsItsMainModuleWithTheGeneratedCode) {
+  const fs::path game = fs::path(TILKA_SOURCE_DIR) / "examples" / "game";
+  WriteBytes(In("game.bas"), FileText(game / "main.bas"));
+  auto r = screen::replay::RunReplay(FileText(game / "append.replay"), home_.dir(), app::RunSuite,
+                                     {.writeFiles = false});
+  ASSERT_EQ(r.status, screen::replay::kDone) << r.message;
+  std::string code;
+  for (const Kind& k : kKinds) code += Appended(k.file, k.createdLine);
+  EXPECT_EQ(FileText(In("game.bas")), FileText(game / "main.bas") + code);
+  EXPECT_EQ(FileText(In("game.bas")), FileText(game / "game.bas"));
+}
+
 // Found by the random suite driver: the browser of a code kind left the current
 // directory in a subdirectory, and the next rebuild of the main screen (after a tool)
 // read the suite's font there and ended the program.
@@ -237,23 +253,46 @@ TEST_F(CodeAddTest, TheStartUpDirectoryIsCurrentAgainAfterTheCodeGenerator) {
   EXPECT_EQ(Pixels(r, "browser"), Pixels(again, "browser"));
 }
 
+// A name as long as the system allows leaves no room for the usual temporary name beside
+// it: the code is appended all the same.
+TEST_F(CodeAddTest, TheLongestNameIsAppendedTo) {
+  const std::string longName = std::string(251, 'g') + ".bas";
+  WriteBytes(In(longName), kOldSource);
+  const auto before = Names();
+  Run(Utility(55) + kContinue + PickRow(0));
+  EXPECT_TRUE(FileText(In(longName)) == kOldSource + Appended("fade.bas", false));
+  EXPECT_EQ(Names(), before);
+}
+
 TEST_F(CodeAddTest, AFailedAppendLeavesTheTargetAsItWas) {
-  const std::string longName = std::string(246, 'g') + ".bas";  // no room for a file beside it
+  // A home that everyone may write, sticky, of another user, and in it a link that a third
+  // user put there, to a source of the user's own: the link is not followed.
+  const auto plantedLink = [this] {
+    fs::create_directory(In("project"));
+    WriteBytes(In("project") / "game.bas", kOldSource);
+    fs::create_symlink("project/game.bas", In("planted.bas"));
+    ASSERT_EQ(::lchown(In("planted.bas").c_str(), 4242, 4242), 0);
+    fs::permissions(home_.dir(), fs::perms::all | fs::perms::sticky_bit);
+    ASSERT_EQ(::chown(home_.dir().c_str(), 4343, 4343), 0);
+  };
   struct Case {
     const char* what;
     std::string file;  // the target made before the run
     std::string choose;
-    rlim_t limit;  // 0: none
+    rlim_t limit = 0;
+    std::function<void()> prepare = {};
   } cases[] = {
       {"a full disk", "game.bas", PickRow(0), kOldSource.size() + 40},
-      {"no room beside the target", longName, PickRow(0), 0},
-      {"a directory as the name", "", TypeName("sub.bas"), 0},
+      {"a directory as the name", "", TypeName("sub.bas")},
+      {"a link another user put in a shared folder", "project/game.bas", PickRow(0), 0, plantedLink},
   };
   fs::create_directory(In("sub.bas"));
   CodeFontInHome();
   for (const Case& c : cases) {
+    if (c.prepare && ::geteuid() != 0) continue;  // only root can give a link to another user
     SCOPED_TRACE(c.what);
-    if (!c.file.empty()) WriteBytes(In(c.file), kOldSource);
+    if (c.prepare) c.prepare();
+    if (!c.file.empty() && !c.prepare) WriteBytes(In(c.file), kOldSource);
     const auto before = Names();
     ReplayResult r;
     {
@@ -381,7 +420,8 @@ TEST_F(CodeAddTest, AFailedWallpaperSaveKeepsTheOldTileAndGoesOn) {
   const Frame failed = Pixels(r, "failed");
   EXPECT_EQ(At(failed, 61, 68), 27);  // the error box, not the fatal message
   EXPECT_EQ(At(failed, 247, 85), 21);
-  EXPECT_EQ(ReadRising(failed, "+!Bad File Type", 73, 251), "!Bad File Type");
+  // A write stopped by the file size limit is a write without room: the box says so.
+  EXPECT_EQ(ReadRising(failed, "+Disk Full", 73, 251), "Disk Full");
   EXPECT_EQ(Pixels(r, "after"), Pixels(r, "desktop"));
   EXPECT_EQ(MarkPixels(Pixels(r, "table"), 76, 67), 0);  // the wallpaper did not change
   EXPECT_EQ(FileText(In("bgtile.til")), original);

@@ -4,6 +4,7 @@
 #include "tools/convert/convert.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 #include <zstd.h>
@@ -401,7 +402,6 @@ TEST_F(ConvertTest, RefusalsNameTheFileAndWriteNothing) {
       {{"wide.png", "out.til"}, "wide.png", "61x10 is outside"},
       {{"tiny.png", "out.til"}, "tiny.png", "1x5 is outside"},
       {{"cut.png", "out.til"}, "cut.png", "damaged PNG"},
-      {{"odd.png", "out.til", "--tile", "16x16"}, "odd.png", "not a whole number of 16x16"},
       {{"odd.png", "out.sht", "--to", "sheet"}, "odd.png", "grid of 10x7"},
       {{"sixteen.png", "out.pal"}, "sixteen.png", "an indexed PNG of 16 colours"},
       {{"offpalette.png", "out.til", "--exact"}, "offpalette.png", "#010203 at (0, 0) is not in the palette"},
@@ -766,10 +766,10 @@ TEST_F(ConvertTest, TiledMapsOfSeveralLayersAndEditorDataConvertWithNotes) {
   EXPECT_EQ(Run({"two.tmx", "two.map"}), 1);
   EXPECT_EQ(
       err_.str(),
-      "tilka-convert: two.tmx: holds 2 tile layers (\"Ground\", \"Top\"); a map file keeps one: choose it "
-      "with --layer NAME\n");
+      "tilka-convert: two.tmx: holds 2 tile layers (\"Ground\", \"g/Top\"); a map file keeps one: choose it "
+      "with --layer NAME, GROUP/NAME or its number\n");
   EXPECT_EQ(Run({"two.tmx", "two.map", "--layer", "Roof"}), 1);
-  EXPECT_NE(err_.str().find("no tile layer \"Roof\"; its tile layers are \"Ground\", \"Top\""),
+  EXPECT_NE(err_.str().find("no tile layer \"Roof\"; its tile layers are \"Ground\", \"g/Top\""),
             std::string::npos);
   ASSERT_EQ(Run({"two.tmx", "two.map", "--layer", "Top"}), 0) << err_.str();
   EXPECT_EQ(RowsOfMap(ReadMapOut(ReadFile("two.map"))), (std::vector<std::int16_t>{2, 0}));
@@ -822,7 +822,13 @@ TEST_F(ConvertTest, TiledCsvExportsAndPlainCsvsAreToldApart) {
        "0,1\n2,3\n",
        {},
        {0, 1, 2, 3},
-       ""},
+       "a.csv: read as the suite's own tile numbers (0 the blank tile); a CSV exported by Tiled without an "
+       "empty cell counts from 0 and needs --from tiled-csv"},
+      // Tiled's export of flipped tiles keeps the flip bits.
+      {"1073743050,-1\n2147483648,5\n",
+       {},
+       {1227, 0, 1, 6},
+       "a.csv: 2 flipped or rotated tiles taken unflipped"},
       {"1,2\n3,-2\n", {}, {}, "a.csv: line 2, column 2: -2 is no tile number"},
       {"1,-1\n", {"--from", "csv"}, {}, "a.csv: line 1, column 2: -1 is no tile number"},
       {"1,-2\n", {"--from", "tiled-csv"}, {}, "line 1, column 2: -2 is no tile number of Tiled's CSV export"},
@@ -941,7 +947,7 @@ TEST_F(ConvertTest, TilesetsTheMapEditorCannotTakeAreRefusedWithTheirSizes) {
   WriteFile("big.png", TilesetPng(1, 64, 40));
   WriteFile("small.png", TilesetPng(1, 8, 40));
   WriteFile("wide.png", TilesetPng(1, 16, 40));
-  const std::string layer = Layer("L", 1, 1, "<data encoding=\"csv\">1</data>");
+  const std::string layer = Layer("L", 2, 1, "<data encoding=\"csv\">1,2</data>");
   const auto set = [](int first, const std::string& name, int w, int h, const std::string& image) {
     return " <tileset firstgid=\"" + std::to_string(first) + "\" name=\"" + name + "\" tilewidth=\"" +
            std::to_string(w) + "\" tileheight=\"" + std::to_string(h) + "\"><image source=\"" + image +
@@ -959,11 +965,23 @@ TEST_F(ConvertTest, TilesetsTheMapEditorCannotTakeAreRefusedWithTheirSizes) {
        "tileset \"m\" has a margin or spacing that is not a number of pixels"},
   };
   for (const auto& c : cases) {
-    WriteFile("m.tmx", Tmx(1, 1, c.sets + layer));
+    WriteFile("m.tmx", Tmx(2, 1, c.sets + layer));
     EXPECT_EQ(Run({"m.tmx", "m.map", "--tiles", "t"}), 1);
     EXPECT_NE(err_.str().find("m.tmx: " + c.says), std::string::npos) << err_.str();
     EXPECT_FALSE(fs::exists(dir_ / "t"));
   }
+  // Only the tilesets the layer uses must agree; the others are left out, their numbers
+  // kept by blank tiles.
+  WriteFile("m.tmx", Tmx(2, 1,
+                         set(1, "w", 16, 16, "wide.png") + set(2, "s", 8, 8, "small.png") +
+                             set(3, "big", 64, 64, "big.png") +
+                             Layer("L", 2, 1, "<data encoding=\"csv\">2,0</data>")));
+  ASSERT_EQ(Run({"m.tmx", "m.map", "--tiles", "t"}), 0) << err_.str();
+  EXPECT_NE(err_.str().find("m.tmx: tilesets \"w\", \"big\" left out: the layer uses none of their tiles"),
+            std::string::npos)
+      << err_.str();
+  EXPECT_EQ(formats::ParseSettings(ReadFile("MapMaker.inf"))->tileSize, 8);
+  EXPECT_TRUE(fs::exists(dir_ / "t" / "tile2.til"));
 }
 
 TEST_F(ConvertTest, PalettesReadAsTheirMakersMeantThem) {
@@ -1165,7 +1183,7 @@ TEST_F(ConvertTest, MessagesSayWhatIsWrongAndWithWhichFile) {
       {{"a.til", "a.bmp"},
        "tilka-convert: a.bmp: the extension .bmp names no kind; give one of .til .png .pal .gpl .hex .map "
        ".tmx "
-       ".csv .qbf .bdf .gfx or --to KIND\n"},
+       ".tmj .json .csv .qbf .bdf .gfx or --to KIND\n"},
       {{"a.til", "noext"}, "tilka-convert: noext: has no extension; give one of .til"},
       {{"a.til", "a.tmx.gz"}, "tilka-convert: a.tmx.gz: the extension .gz names no kind"},
       {{"photo.jpg", "p.til"},
@@ -1283,6 +1301,274 @@ TEST_F(ConvertTest, TheProgramConvertsAndFailsWithOneLine) {
   run = RunProgram("a.til");
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+}
+
+TEST_F(ConvertTest, InputsThatAreNoRegularFileOrTooLongAreRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  WriteFile("t.til", formats::FormatTileFile(Pattern(8, 8)));
+  MakeTileDir(1);
+  WriteFile("set.png", TilesetPng(1, 8, 40));
+  const auto tmx = [&](const std::string& set) {
+    return Tmx(1, 1, set + Layer("L", 1, 1, "<data encoding=\"csv\">1</data>"));
+  };
+  WriteFile("image.tmx", tmx(" <tileset firstgid=\"1\" name=\"a\" tilewidth=\"8\" tileheight=\"8\"><image "
+                             "source=\"pipe\"/></tileset>\n"));
+  WriteFile("external.tmx", tmx(" <tileset firstgid=\"1\" source=\"pipe\"/>\n"));
+  std::string deep;
+  for (int i = 0; i < 100; ++i) deep += "<group>";
+  WriteFile("deep.tmx", Tmx(1, 1, deep));
+  // A sparse file longer than any map is refused before it is read.
+  { std::ofstream(dir_ / "huge.tmx"); }
+  fs::resize_file(dir_ / "huge.tmx", convert::kMaxMapTextBytes + 1);
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"pipe", "p.png"}, "pipe: is not a regular file (a pipe, device or socket)"},
+      {{"/dev/zero", "z.png"}, "/dev/zero: is not a regular file"},
+      {{"t.til", "t.png", "--palette", "pipe"}, "pipe: is not a regular file"},
+      {{"t.til", "t.png", "--palette", "/dev/urandom"}, "/dev/urandom: is not a regular file"},
+      {{"m.map", "m.tmx", "--settings", "pipe"}, "pipe: is not a regular file"},
+      {{"image.tmx", "m.map", "--tiles", "tiles"}, "pipe: is not a regular file"},
+      {{"external.tmx", "m.map", "--tiles", "tiles"}, "pipe: is not a regular file"},
+      {{"huge.tmx", "m.map"}, "huge.tmx: holds more than 268435456 bytes"},
+      {{"deep.tmx", "m.map"}, "deep.tmx: line 3: elements nested deeper than 64"},
+      {{"art", "m.map"}, "art: is a directory"},
+  };
+  WriteFile("m.map", MapFile(Map(2, 2, 1)));
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(c.args), 1) << c.args[0];
+    EXPECT_NE(err_.str().find(c.says), std::string::npos) << err_.str();
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "tiles"));
+}
+
+std::string Tmj(int w, int h, const std::string& tilesets, const std::string& layers,
+                const std::string& more = "") {
+  return "{ \"type\": \"map\", \"orientation\": \"orthogonal\", \"infinite\": false, \"width\": " +
+         std::to_string(w) + ", \"height\": " + std::to_string(h) + ", \"tilewidth\": 8, \"tileheight\": 8," +
+         more + "\n \"tilesets\": [" + tilesets + "],\n \"layers\": [" + layers + "] }\n";
+}
+std::string JsonLayer(const std::string& name, int w, int h, const std::string& data) {
+  return "{ \"type\": \"tilelayer\", \"name\": \"" + name + "\", \"width\": " + std::to_string(w) +
+         ", \"height\": " + std::to_string(h) + ", " + data + " }";
+}
+
+TEST_F(ConvertTest, TiledJsonMapsConvertInEveryLayerEncoding) {
+  const std::vector<std::uint32_t> gids = {1, 0, 0x80000003u, 12, 0x40000000u | 11, 2};
+  const std::vector<std::int16_t> cells = {1, 0, 3, 12, 11, 2};
+  std::string list;
+  for (std::size_t i = 0; i < gids.size(); ++i) list += (i ? "," : "") + std::to_string(gids[i]);
+  const std::string raw = GidBytes(gids);
+  const std::string sets =
+      "{ \"firstgid\": 1, \"source\": \"a.tsj\" }, { \"firstgid\": 11, \"source\": \"b.tsx\" }";
+  const struct {
+    std::string name, data;
+  } cases[] = {
+      {"array", "\"data\": [" + list + "]"},
+      {"base64", "\"encoding\": \"base64\", \"data\": \"" + Base64(raw) + "\""},
+      {"zlib",
+       "\"encoding\": \"base64\", \"compression\": \"zlib\", \"data\": \"" + Base64(Zlib(raw, false)) + "\""},
+      {"gzip",
+       "\"encoding\": \"base64\", \"compression\": \"gzip\", \"data\": \"" + Base64(Zlib(raw, true)) + "\""},
+      {"zstd",
+       "\"encoding\": \"base64\", \"compression\": \"zstd\", \"data\": \"" + Base64(Zstd(raw)) + "\""},
+  };
+  for (const auto& c : cases) {
+    const std::string name = c.name + (c.name == "zlib" ? ".json" : ".tmj");
+    WriteFile(name, Tmj(3, 2, sets, JsonLayer("Ground", 3, 2, c.data)));
+    ASSERT_EQ(Run({name, c.name + ".map"}), 0) << c.name << ": " << err_.str();
+    EXPECT_EQ(RowsOfMap(ReadMapOut(ReadFile(c.name + ".map"))), cells) << c.name;
+    EXPECT_NE(err_.str().find("2 flipped or rotated tiles taken unflipped"), std::string::npos) << err_.str();
+  }
+  WriteFile("packed.tmj.gz", Zlib(ReadFile("zstd.tmj"), true));
+  ASSERT_EQ(Run({"packed.tmj.gz", "packed.map"}), 0) << err_.str();
+  EXPECT_EQ(ReadFile("packed.map"), ReadFile("array.map"));
+
+  // A map round-trips through Tiled's JSON as through TMX.
+  MakeTileDir(3);
+  const formats::MapData map = Map(5, 4, 3);
+  WriteFile("m.map", MapFile(map));
+  EXPECT_EQ(RoundTrip("m.map", "m.tmj", "back.map", {"--settings", "MapMaker.inf"}), MapFile(map));
+  EXPECT_TRUE(fs::exists(dir_ / "m-tiles.png"));
+
+  // With --tiles: an external JSON tileset with a trans colour and an image collection.
+  WriteFile("art/a.png", TilesetPng(2, 8, 40));
+  WriteFile("art/c.png", TilesetPng(1, 8, 80));
+  WriteFile(
+      "art/a.tsj",
+      "{ \"type\": \"tileset\", \"name\": \"a\", \"tilewidth\": 8, \"tileheight\": 8, \"tilecount\": 2, "
+      "\"columns\": 2, \"image\": \"a.png\", \"transparentcolor\": \"#ff00ff\", \"tiles\": [ { \"id\": 0, "
+      "\"objectgroup\": { \"objects\": [ { \"x\": 0 } ] } } ] }");
+  const std::string worldSets =
+      "{ \"firstgid\": 1, \"source\": \"art/a.tsj\" }, { \"firstgid\": 3, \"name\": \"c\", \"tilewidth\": 8, "
+      "\"tileheight\": 8, \"tilecount\": 1, \"tiles\": [ { \"id\": 0, \"image\": \"art/c.png\" } ] }";
+  WriteFile("world.tmj", Tmj(2, 2, worldSets, JsonLayer("L", 2, 2, "\"data\": [1, 2, 3, 0]")));
+  ASSERT_EQ(Run({"world.tmj", "w.map", "--tiles", "tiles"}), 0) << err_.str();
+  EXPECT_EQ(RowsOfMap(ReadMapOut(ReadFile("w.map"))), (std::vector<std::int16_t>{1, 2, 3, 0}));
+  EXPECT_NE(err_.str().find("world.tmj: tile collision shapes left out"), std::string::npos) << err_.str();
+  for (int t = 1; t <= 3; ++t) {
+    const auto tile = formats::ReadPictureImage(ReadFile("tiles/tile" + std::to_string(t) + ".til")).image;
+    EXPECT_EQ(SuiteEight(tile.At(3, 3)), SuiteEight(t < 3 ? 40 + t - 1 : 80)) << t;
+    if (t == 1) {
+      EXPECT_EQ(tile.At(1, 1), 0);  // the trans colour is the see-through colour
+    }
+  }
+  EXPECT_EQ(formats::ParseSettings(ReadFile("MapMaker.inf"))->tileDir, "tiles");
+
+  // What is no map, or no JSON Tiled writes, is refused with the reason.
+  const struct {
+    std::string name, text, says;
+  } refused[] = {
+      {"set.tsj", "{ \"type\": \"tileset\", \"tilewidth\": 8 }", "set.tsj: is a Tiled tileset, not a map"},
+      {"bad.tmj", "{ \"type\": \"map\", ",
+       "bad.tmj: line 1, column 18: syntax error while parsing object key"},
+      {"deep.tmj", std::string(100, '[') + std::string(100, ']'),
+       "deep.tmj: arrays and objects nested deeper than 64"},
+      {"text.tmj", Tmj(1, 1, "", JsonLayer("L", 1, 1, "\"data\": [\"1\"]")),
+       "text.tmj: a layer's data hold a text"},
+      {"neg.tmj", Tmj(1, 1, "", JsonLayer("L", 1, 1, "\"data\": [-1]")), "neg.tmj: a layer's data hold -1"},
+      {"none.tmj", "{ \"width\": 1 }", "none.tmj: not a Tiled JSON map"},
+      {"inf.tmj", Tmj(1, 1, "", "", " \"infinite\": true,"), "inf.tmj: an infinite map"},
+      {"flat.tmj", Tmj(1, 1, "", "", " \"orientation\": \"hexagonal\","), "flat.tmj: a hexagonal map"},
+  };
+  for (const auto& c : refused) {
+    WriteFile(c.name, c.text);
+    EXPECT_EQ(Run({c.name, "r.map"}), 1) << c.name;
+    EXPECT_NE(err_.str().find(c.says), std::string::npos) << err_.str();
+  }
+}
+
+TEST_F(ConvertTest, EveryTileLayerIsReachedByNameNumberOrGroupPath) {
+  // Two layers named "Top", one in a group; a layer named by a number.
+  const std::string layers = Layer("Top", 1, 1, "<data encoding=\"csv\">1</data>") +
+                             " <group name=\"house\">" +
+                             Layer("Top", 1, 1, "<data encoding=\"csv\">2</data>") +
+                             Layer("Floor", 1, 1, "<data encoding=\"csv\">3</data>") + "</group>\n" +
+                             Layer("9", 1, 1, "<data encoding=\"csv\">4</data>");
+  WriteFile("l.tmx", Tmx(1, 1, layers));
+  WriteFile("l.tmj", Tmj(1, 1, "",
+                         JsonLayer("Top", 1, 1, "\"data\": [1]") +
+                             ", { \"type\": \"group\", \"name\": \"house\", \"layers\": [" +
+                             JsonLayer("Top", 1, 1, "\"data\": [2]") + ", " +
+                             JsonLayer("Floor", 1, 1, "\"data\": [3]") + "] }, " +
+                             JsonLayer("9", 1, 1, "\"data\": [4]")));
+  const struct {
+    std::string layer;
+    int cell;  // the cell taken, or 0 for a refusal
+    std::string says;
+  } cases[] = {
+      {"house/Top", 2, ""},
+      {"Floor", 3, ""},
+      {"house/Floor", 3, ""},
+      {"1", 1, ""},
+      {"2", 2, ""},
+      {"9", 4, ""},  // a name before a number
+      {"Top", 0, "2 tile layers are named \"Top\" (layer 1 \"Top\", layer 2 \"house/Top\"); choose one"},
+      {"5", 0,
+       "holds no tile layer \"5\"; its tile layers are \"Top\", \"house/Top\", \"house/Floor\", \"9\" "
+       "(numbered 1 to 4)"},
+  };
+  for (const std::string file : {"l.tmx", "l.tmj"})
+    for (const auto& c : cases) {
+      const int status = Run({file, "l.map", "--layer", c.layer});
+      if (c.cell == 0) {
+        EXPECT_EQ(status, 1) << c.layer;
+        EXPECT_NE(err_.str().find(file + ": " + c.says), std::string::npos) << err_.str();
+        continue;
+      }
+      ASSERT_EQ(status, 0) << file << " " << c.layer << ": " << err_.str();
+      EXPECT_EQ(RowsOfMap(ReadMapOut(ReadFile("l.map"))), (std::vector<std::int16_t>{std::int16_t(c.cell)}))
+          << file << " " << c.layer;
+    }
+}
+
+TEST_F(ConvertTest, SheetsAndTilesetsAreCutAsTiledCutsThem) {
+  // A sheet of 2 x 1 whole 16 x 16 tiles and 4 columns and 3 rows more.
+  WriteFile("odd.png", IndexedPng(Pattern(36, 19)));
+  ASSERT_EQ(Run({"odd.png", "o.til", "--tile", "16x16"}), 0) << err_.str();
+  EXPECT_NE(
+      err_.str().find("odd.png: the image of 36x19 holds 2x1 whole tiles of 16x16; the 4 columns and 3 rows "
+                      "of pixels past them are left out"),
+      std::string::npos)
+      << err_.str();
+  EXPECT_TRUE(fs::exists(dir_ / "o1.til"));
+  EXPECT_FALSE(fs::exists(dir_ / "o2.til"));
+  EXPECT_EQ(formats::ReadPictureImage(ReadFile("o1.til")).image.At(0, 0), Pattern(36, 19).At(16, 0));
+
+  // A tileset whose count was not updated after its image grew: the image's tiles are
+  // taken, up to where the next tileset's numbers begin.
+  WriteFile("grown.png", TilesetPng(4, 8, 40));
+  WriteFile("next.png", TilesetPng(1, 8, 80));
+  WriteFile("grown.tmx",
+            Tmx(4, 1,
+                " <tileset firstgid=\"1\" name=\"g\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"2\" "
+                "columns=\"2\">"
+                "<image source=\"grown.png\"/></tileset>\n"
+                " <tileset firstgid=\"4\" name=\"n\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"1\">"
+                "<image source=\"next.png\"/></tileset>\n" +
+                    Layer("L", 4, 1, "<data encoding=\"csv\">1,2,3,4</data>")));
+  ASSERT_EQ(Run({"grown.tmx", "g.map", "--tiles", "t"}), 0) << err_.str();
+  EXPECT_NE(
+      err_.str().find("grown.tmx: tileset \"g\" says 2 tiles; its image grown.png holds 4, which are taken"),
+      std::string::npos)
+      << err_.str();
+  for (int t = 1; t <= 4; ++t)
+    EXPECT_EQ(
+        SuiteEight(formats::ReadPictureImage(ReadFile("t/tile" + std::to_string(t) + ".til")).image.At(3, 3)),
+        SuiteEight(t < 4 ? 40 + t - 1 : 80))
+        << t;
+  // An image collection whose tile names no file: a blank tile keeps its number.
+  WriteFile("props.tmx", Tmx(2, 1,
+                             " <tileset firstgid=\"1\" name=\"c\" tilewidth=\"8\" tileheight=\"8\">"
+                             "<tile id=\"0\"><image source=\"\"/></tile><tile id=\"1\"><image "
+                             "source=\"next.png\"/></tile></tileset>\n" +
+                                 Layer("L", 2, 1, "<data encoding=\"csv\">1,2</data>")));
+  ASSERT_EQ(Run({"props.tmx", "p.map", "--tiles", "p"}), 0) << err_.str();
+  EXPECT_NE(err_.str().find("props.tmx: 1 tiles of tileset \"c\" name no image file and are blank tiles"),
+            std::string::npos)
+      << err_.str();
+  EXPECT_EQ(formats::ReadPictureImage(ReadFile("p/tile1.til")).image.At(3, 3), formats::kMapBlankColour);
+  EXPECT_EQ(SuiteEight(formats::ReadPictureImage(ReadFile("p/tile2.til")).image.At(3, 3)), SuiteEight(80));
+}
+
+TEST_F(ConvertTest, PalettesAndFontsOfOtherMakersReadOrSayTheLimit) {
+  std::string words = formats::FormatPaletteWords(Ramp());
+  words[(7 * 3 + 1) * 2] = 64;  // colour 7's green
+  std::string glyphA = "STARTCHAR A\nENCODING 65\nBBX 8 1 0 0\nBITMAP\n81\nENDCHAR\n";
+  std::string wide = "STARTCHAR W\nENCODING 200\nBBX 72 1 0 0\nBITMAP\nFFFFFFFFFFFFFFFFFF\nENDCHAR\n";
+  const std::string header =
+      "FONTBOUNDINGBOX 8 8 0 -1\nSTARTPROPERTIES 2\nFONT_ASCENT 7\nFONT_DESCENT 1\nENDPROPERTIES\n";
+  const struct {
+    std::string name, text, out;
+    std::string says;  // a refusal's words, or empty
+  } cases[] = {
+      {"rgba.gpl", "GIMP Palette\nName: x\nChannels: RGBA\n#\n255 0 0 128 red\n0 255 0 255\n", "o.hex", ""},
+      {"cmyk.gpl", "GIMP Palette\nChannels: CMYK\n0 0 0 0\n", "o.hex", "cmyk.gpl: line 2: channels \"CMYK\""},
+      {"three.gpl", "GIMP Palette\nChannels: RGBA\n1 2 3\n", "o.hex", "three.gpl: line 3: not four numbers"},
+      {"words.pal", words, "o.hex", "words.pal: colour 7, green: 64 is outside 0..63"},
+      // A second glyph at a code left out, and one wider than 60 there, leave the font whole.
+      {"dup.bdf", Bdf(header, glyphA + wide + wide), "o.qbf", ""},
+      {"again.bdf", Bdf(header, glyphA + glyphA), "o.qbf", "again.bdf: line 14: code 65 has a glyph already"},
+      {"big.bdf", Bdf(header, "STARTCHAR B\nENCODING 66\nBBX 72 80 0 0\nBITMAP\nENDCHAR\n"), "o.qbf",
+       "big.bdf: line 9: the glyph of code 66 is 72x80 pixels; glyphs of up to 60x60 are read"},
+  };
+  for (const auto& c : cases) {
+    WriteFile(c.name, c.text);
+    const int status = Run({c.name, c.out});
+    if (!c.says.empty()) {
+      EXPECT_EQ(status, 1) << c.name;
+      EXPECT_NE(err_.str().find(c.says), std::string::npos) << err_.str();
+      continue;
+    }
+    ASSERT_EQ(status, 0) << c.name << ": " << err_.str();
+  }
+  // The RGBA palette's colours, the alpha left out.
+  Run({"rgba.gpl", "o.hex"});
+  EXPECT_EQ(ReadFile("o.hex").substr(0, 14), "ff0000\n00ff00\n");
+  Run({"dup.bdf", "o.qbf"});
+  EXPECT_NE(err_.str().find("2 characters outside codes 32..123 left out"), std::string::npos) << err_.str();
+  EXPECT_EQ(std::uint8_t(ReadFile("o.qbf")[(65 - 32) * 8 + 6]), 0x81);
 }
 
 }  // namespace

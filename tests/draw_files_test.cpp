@@ -13,6 +13,7 @@
 #include "files/fontfile.h"
 #include "files/tilesize.h"
 #include "formats/picturebytes.h"
+#include "formats/safewrite.h"
 #include "formats/tilefile.h"
 #include "shell/messages.h"
 #include "shell/text.h"
@@ -215,6 +216,17 @@ TEST_F(DrawFilesTest, ASaveThatCannotBeWrittenShowsTheBoxAndKeepsWhatWasThere) {
     return std::distance(fs::directory_iterator(d), fs::directory_iterator());
   };
   EXPECT_EQ(count(home_.dir()), count(TILKA_SUITE_DIR) + 1);  // nothing left behind
+}
+
+// Where the files are kept in a store of the program's own (the web page's browser
+// storage) and it refuses them, the box says the disk is full.
+TEST_F(DrawFilesTest, ASaveThatIsNotKeptForWantOfRoomSaysTheDiskIsFull) {
+  formats::KeepWrittenFiles = [] { return false; };
+  auto r =
+      Run("click " + CellPoint(3, 3) + "\nwait 200\n" + SaveTile("full.til") + "dump box\nkey x\nwait 200\n");
+  formats::KeepWrittenFiles = nullptr;
+  EXPECT_TRUE(ErrorBoxShown(Pixels(r, "box")));
+  EXPECT_EQ(shell::LastError, "DiskFull");
 }
 
 TEST_F(DrawFilesTest, CancellingTheBrowserChangesNothing) {

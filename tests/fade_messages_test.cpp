@@ -68,6 +68,7 @@ TEST_F(MessagesTest, MessagesForEachCode) {
       {"NoTile", "+No Tiles Found"},
       {"BadFile", "+!Bad File Type"},
       {"NoDir", "Invalid Directory"},
+      {"DiskFull", "+Disk Full"},
       {"Whatever", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(shell::ErrorMessage(c.code), c.message);

@@ -290,5 +290,78 @@ TEST_F(GlyphsmithTest, ThreeWaysOutBackToTheDesktop) {
   }
 }
 
+// Ctrl+Z and Ctrl+Y: the font after each change, saved and on the screen, against the
+// same states stepped back and forward to. Every change is made on "A" and ends with the
+// cursor at (0, 0), as the history leaves the cursor where it is.
+std::string SaveFontAs(const std::string& name) { return "key S\nwait 300\n" + TypeInBrowser(name); }
+Frame BelowBar(Frame f) {
+  std::fill(f.begin(), f.begin() + 11 * 320, 0);  // a save writes its file name there
+  return f;
+}
+
+TEST_F(GlyphsmithTest, EveryKindOfChangeStepsBackAndForward) {
+  const std::string changes[] = {
+      "key Space\n",                                         // a bit
+      "key Right\nkey Down\nkey Space\nkey Up\nkey Left\n",  // another
+      "key L\nwait 300\n" + ChooseInBrowser(0),              // a loaded font
+      "key Space\n",                                         // a bit of it
+      "click 10 5\nwait 300\nclick 10 16\nwait 500\n",       // New Font
+      "key Space\nkey Right\nkey Space\nkey Left\n",         // two bits, two steps
+  };
+  const int n = int(std::size(changes));
+  // Saved after the sample font in the browser's list, which the load chooses.
+  const auto state = [](const std::string& name) {
+    return "wait 200\ndump " + name + "\n" + SaveFontAs("z" + name + ".qbf");
+  };
+  std::string script = std::string(kIntoGlyphsmith) + state("d0");
+  for (int k = 1; k <= n; ++k) script += changes[k - 1] + state("d" + std::to_string(k));
+  script += "key Ctrl+Z\n" + state("half");  // the last change's first bit
+  for (int k = n - 1; k >= 0; --k) script += "key Ctrl+Z\n" + state("b" + std::to_string(k));
+  script += "key Ctrl+Z\n" + state("oldest");
+  for (int k = 1; k <= n; ++k)
+    script += (k == n ? "key Ctrl+Y\nkey Ctrl+Y\n" : "key Ctrl+Y\n") + state("f" + std::to_string(k));
+  script += "key Ctrl+Y\n" + state("newest");
+  auto r = Run(script);
+  ASSERT_EQ(r.status, 0) << r.message;
+  const auto file = [&](const std::string& name) { return FileText(home_.dir() / ("z" + name + ".qbf")); };
+  const auto expectSame = [&](const std::string& a, const std::string& b) {
+    EXPECT_EQ(file(a), file(b)) << a << " " << b;
+    EXPECT_EQ(BelowBar(Pixels(r, a)), BelowBar(Pixels(r, b))) << a << " " << b;
+  };
+  for (int k = 1; k <= n; ++k)
+    EXPECT_NE(file("d" + std::to_string(k)), file("d" + std::to_string(k - 1))) << k;
+  std::string half(732, '\0');
+  half[264] = 1;
+  EXPECT_EQ(file("half"), half);
+  for (int k = 0; k < n; ++k) expectSame("b" + std::to_string(k), "d" + std::to_string(k));
+  expectSame("oldest", "d0");
+  for (int k = 1; k <= n; ++k) expectSame("f" + std::to_string(k), "d" + std::to_string(k));
+  expectSame("newest", "d" + std::to_string(n));
+}
+
+TEST_F(GlyphsmithTest, AStepShowsTheGlyphItChangesAndANewChangeDropsTheStepsAhead) {
+  // A bit of "B", then back on "A": Ctrl+Z shows "B" again with the bit cleared.
+  auto r = Run(std::string(kIntoGlyphsmith) + "key 6\nkey Space\nkey 4\nkey Space\nkey Ctrl+Z\nkey Ctrl+Z\n" +
+               "wait 200\ndump back\nkey Down\nkey Space\nkey Ctrl+Y\nwait 200\n" + SaveFontAs("new.qbf"));
+  EXPECT_EQ(font::GlyphCode, 66);
+  const Frame f = Pixels(r, "back");
+  EXPECT_EQ(Cell(f, 0, 0), 0);
+  std::string want(732, '\0');
+  want[273] = 1;  // "B", row 1: the steps ahead ("A"'s bit) were dropped
+  EXPECT_EQ(FileText(home_.dir() / "new.qbf"), want);
+}
+
+TEST_F(GlyphsmithTest, TheOldestOf257ChangesIsDropped) {
+  // 257 bits of "A", each its own step, walking its 64 cells four times over.
+  std::string script = std::string(kIntoGlyphsmith) + "key Space\n" + SaveFontAs("first.qbf");
+  for (int k = 1; k < 257; ++k)
+    script += "key Right\n" + std::string(k % 8 == 0 ? "key Down\n" : "") + "key Space\n";
+  script += Keys("Ctrl+Z", 256) + SaveFontAs("back.qbf") + "key Ctrl+Z\n" + SaveFontAs("further.qbf");
+  Run(script);
+  const std::string first = FileText(home_.dir() / "first.qbf");
+  EXPECT_EQ(FileText(home_.dir() / "back.qbf"), first);
+  EXPECT_EQ(FileText(home_.dir() / "further.qbf"), first);
+}
+
 }  // namespace
 }  // namespace tilka::test

@@ -609,5 +609,100 @@ TEST(MapSettingsFile, TheLineReadsBackAsWritten) {
   for (const Case& c : cases) EXPECT_EQ(formats::ParseSettings(c.text), c.want) << c.text;
 }
 
+// Ctrl+Z and Ctrl+Y: the map after each change, saved and on the screen, against the same
+// states stepped back and forward to.
+std::string SaveMapAs(const std::string& name) { return "key S\nwait 300\n" + TypeInBrowser(name); }
+// The screen without the status strip (a save writes its file name there).
+Frame BelowStatus(Frame f) {
+  std::fill(f.begin(), f.begin() + 11 * 320, 0);
+  return f;
+}
+
+TEST_F(MapMakerTest, EveryKindOfChangeStepsBackAndForward) {
+  const std::string pick3 = "key Enter\nwait 300\n" + Keys("Right", 3) + "key Enter\nwait 300\n";
+  const std::string changes[] = {
+      "key L\nwait 300\n" + ChooseInBrowser(0),  // a load
+      pick3 + "key Space\n",                     // a placement
+      Keys("Right", 2) + "key Tab\nkey Tab\n",   // Tab puts the tile
+      "key g\n" + Keys("Right", 1) + "key Space\n" + Keys("Down", 1) + "key Space\n" + Keys("Right", 3) +
+          "key Space\nwait 300\n",                                            // a block copy
+      "key R\nwait 300\ntype 25\nkey Enter\ntype 14\nkey Enter\nwait 300\n",  // a resize
+      "key F\n",                                                              // the whole map
+      "key L\nwait 300\n" + ChooseInBrowser(0),                               // the load again
+      "key R\nwait 300\ntype 7\nkey Enter\ntype 5\nkey Enter\nwait 300\n",    // smaller
+  };
+  const int n = int(std::size(changes));
+  // Saved after the sample map in the browser's list, which the loads choose.
+  const auto state = [](const std::string& name) {
+    // The view and the cursor to the map's top left first: the history leaves them.
+    return Keys("4", 10) + Keys("8", 10) + Keys("Left", 20) + Keys("Up", 12) + "wait 200\ndump " + name +
+           "\n" + SaveMapAs("z" + name + ".map");
+  };
+  std::string script = kAutoLoaded + state("d0");
+  for (int k = 1; k <= n; ++k) script += changes[k - 1] + state("d" + std::to_string(k));
+  for (int k = n - 1; k >= 0; --k) script += "key Ctrl+Z\n" + state("b" + std::to_string(k));
+  script += "key Ctrl+Z\n" + state("oldest");
+  for (int k = 1; k <= n; ++k) script += "key Ctrl+Y\n" + state("f" + std::to_string(k));
+  script += "key Ctrl+Y\n" + state("newest");
+  auto r = Run(script);
+  ASSERT_EQ(r.status, 0) << r.message;
+  const auto file = [&](const std::string& name) {
+    return FileText(home_.dir() / "tiles" / ("z" + name + ".map"));
+  };
+  const auto expectSame = [&](const std::string& a, const std::string& b) {
+    EXPECT_EQ(file(a), file(b)) << a << " " << b;
+    EXPECT_EQ(BelowStatus(Pixels(r, a)), BelowStatus(Pixels(r, b))) << a << " " << b;
+  };
+  for (int k = 1; k <= n; ++k)
+    EXPECT_NE(file("d" + std::to_string(k)), file("d" + std::to_string(k - 1))) << k;
+  for (int k = 0; k < n; ++k) expectSame("b" + std::to_string(k), "d" + std::to_string(k));
+  expectSame("oldest", "d0");
+  for (int k = 1; k <= n; ++k) expectSame("f" + std::to_string(k), "d" + std::to_string(k));
+  expectSame("newest", "d" + std::to_string(n));
+}
+
+TEST_F(MapMakerTest, TheOldestOf257ChangesOnTheLargestMapIsDropped) {
+  // The largest map, then 257 placements over the view's 18 x 10 cells, row by row.
+  std::string script = kAutoLoaded + "key R\nwait 300\ntype 999\nkey Enter\ntype 999\nkey Enter\nwait 300\n" +
+                       "key Enter\nwait 300\n" + Keys("Right", 3) + "key Enter\nwait 300\n";
+  for (int k = 0; k < 257; ++k) {
+    if (k == 180) script += "key Enter\nwait 300\nkey Right\nkey Enter\nwait 300\n";  // another tile
+    const int cell = k % 180, row = cell / 18;
+    if (cell % 18 != 0) script += row % 2 ? "key Left\n" : "key Right\n";
+    if (cell == 0 && k > 0) script += Keys("Up", 9);
+    if (cell != 0 && cell % 18 == 0) script += "key Down\n";
+    script += "key Space\n";
+    if (k == 0) script += SaveMapAs("first.map");
+  }
+  script += Keys("Ctrl+Z", 256) + SaveMapAs("back.map") + "key Ctrl+Z\n" + SaveMapAs("further.map");
+  auto r = Run(script);
+  ASSERT_EQ(r.status, 0) << r.message;
+  const std::string first = FileText(home_.dir() / "tiles" / "first.map");
+  EXPECT_GT(first.size(), 999u * 999u);
+  // Compared whole, not printed: a text diff of two 999 x 999 maps takes too long.
+  EXPECT_TRUE(FileText(home_.dir() / "tiles" / "back.map") == first);
+  EXPECT_TRUE(FileText(home_.dir() / "tiles" / "further.map") == first);
+}
+
+TEST_F(MapMakerTest, ANewChangeDropsTheStepsAheadAndAVisitStartsAHistory) {
+  const std::string pick3 = "key Enter\nwait 300\n" + Keys("Right", 3) + "key Enter\nwait 300\n";
+  auto r = Run(kAutoLoaded + pick3 + "key Space\nkey Right\nkey Space\nkey Ctrl+Z\nkey Down\nkey Space\n" +
+               "key Ctrl+Y\n" + SaveMapAs("new.map") + "key Ctrl+Z\nkey Ctrl+Z\nkey Ctrl+Z\n" +
+               SaveMapAs("back.map") +
+               "key Esc\nwait 800\nclick 10 5\nclick 10 35\nwait 800\nkey Enter\nwait 500\n" +
+               "key Space\nkey Ctrl+Z\nkey Ctrl+Z\n" + SaveMapAs("visit.map"));
+  ASSERT_EQ(r.status, 0) << r.message;
+  const auto cells = [&](const std::string& name) {
+    return formats::ParseMapFile(FileText(home_.dir() / "tiles" / name)).map.cells;
+  };
+  std::vector<std::int16_t> want(180, 0);
+  want[0] = 3;
+  want[std::size_t(10 + 1)] = 3;  // (2, 2): (1, 2)'s redo was dropped
+  EXPECT_EQ(cells("new.map"), want);
+  EXPECT_EQ(cells("back.map"), std::vector<std::int16_t>(180, 0));
+  // The second visit's history holds only its own placement.
+  EXPECT_EQ(cells("visit.map"), std::vector<std::int16_t>(180, 0));
+}
+
 }  // namespace
 }  // namespace tilka::test

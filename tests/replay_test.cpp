@@ -234,7 +234,8 @@ INSTANTIATE_TEST_SUITE_P(Replay, ReplayBadLineTest,
                                            "move 1 2 3", "move 1x 2", "down middle", "up now",
                                            "click 1 2 both", "drag 0 0 320 0", "drag 0 0 5", "key Home",
                                            "key ab", "key", "type", "hold -5", "wait soon", "shot", "dump",
-                                           "clock 86400", "clock -1"));
+                                           "clock 86400", "clock -1", "key Ctrl+1", "key Ctrl+",
+                                           "key Ctrl+AB"));
 
 TEST_F(ReplayTest, ClockOnlyBeforeTheFirstInputLine) {
   EXPECT_EQ(Run("print a\nclock 10\nwait 5\nclock 20\nmove 1 1").status, 0);
@@ -268,7 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"key Left", {Scan(75)}}, KeyCase{"key Right", {Scan(77)}},
                       KeyCase{"key F1", {Scan(59)}}, KeyCase{"key F9", {Scan(67)}},
                       KeyCase{"key F10", {Scan(68)}}, KeyCase{"key F11", {Scan(133)}},
-                      KeyCase{"key F12", {Scan(134)}},
+                      KeyCase{"key F12", {Scan(134)}}, KeyCase{"key Ctrl+A", {"\x01"}},
+                      KeyCase{"key ctrl+y", {"\x19"}}, KeyCase{"key Ctrl+Z", {"\x1a"}},
                       KeyCase{"type  a b ", {" ", "a", " ", "b", " "}},  // the text as it stands
                       KeyCase{"type x\r\nkey y\r\n", {"x", "y"}}));      // CR LF script lines
 

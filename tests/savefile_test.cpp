@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "app/suite.h"
@@ -12,6 +13,7 @@
 #include "codeadd/templates.h"
 #include "formats/fileread.h"
 #include "formats/palettebytes.h"
+#include "formats/picturebytes.h"
 #include "formats/settingsfile.h"
 #include "formats/tilefile.h"
 #include "shell/screen/replay.h"
@@ -98,6 +100,93 @@ TEST_F(SaveFileTest, OverTheSuitesFilesOnlyTheirOwnKindThatTheSuiteTakes) {
     EXPECT_EQ(files::SaveFile(c.name, c.kind, c.bytes), c.may);
     EXPECT_EQ(ReadFile(c.name), c.may ? c.bytes : "old");
   }
+}
+
+// What the page's upload may put over a suite file: as a save may, whatever the kind the
+// bytes came as, and "tilka.gfx" when it holds the rows the button pictures come from.
+TEST_F(SaveFileTest, AnUploadOverASuiteFileIsTakenOnlyWhenTheSuiteStartsWithIt) {
+  const auto pictureOf = [](std::size_t n) { return formats::PictureFileBytes(std::string(n, '\x05')); };
+  struct Case {
+    const char* suiteFile;
+    std::string bytes;
+    bool takes;
+  };
+  const Case cases[] = {
+      {"tilka.pal", formats::FormatPalettePicture(formats::kSuitePalette), true},
+      {"tilka.pal", "x\x01\x02 damaged", false},
+      {"tilka.qbf", std::string(732, '\0'), true},
+      {"tilka.qbf", std::string(100, '\0'), false},
+      {"mapmaker.inf", formats::FormatSettings({"tiles", 16, "*.til"}), true},
+      {"mapmaker.inf", "nothing", false},
+      {"tilka.gfx", pictureOf(35 * 320), true},
+      {"tilka.gfx", pictureOf(34 * 320), false},
+      {"tilka.gfx", pictureOf(35 * 320).substr(0, 3000), false},  // ends before its data
+      {"bgtile.til", pictureOf(200), false},
+      {"hero.til", pictureOf(200), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.suiteFile) + " " + std::to_string(c.bytes.size()));
+    EXPECT_EQ(files::SuiteTakes(c.suiteFile, c.bytes), c.takes);
+  }
+}
+
+// The guard and the write see one file: a link re-pointed after the check (by the writer's
+// hook) changes neither what is written nor where.
+const char* gRepointTo = "";
+void RepointLink() {
+  fs::remove("link");
+  fs::create_symlink(gRepointTo, "link");
+}
+
+TEST_F(SaveFileTest, ALinkRepointedAfterTheCheckDoesNotMoveTheWrite) {
+  const std::string tile = formats::FormatTileFile(
+      formats::TileImage{.width = 16, .height = 16, .pixels = std::vector<std::uint8_t>(256, 9)});
+  const std::string palette = formats::FormatPaletteText(formats::kSuitePalette);
+  struct Case {
+    const char* what;
+    const char* linkTo;     // when checked
+    const char* repointTo;  // when written
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"a tile checked for mine.til, the link then turned to the palette", "mine.til", "tilka.pal", tile},
+      {"a palette checked for the suite's palette, the link then turned away", "tilka.pal", "mine.til",
+       palette},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("tilka.pal", "1,2,3\r\n");
+    WriteFile("mine.til", "old");
+    fs::remove("link");
+    fs::create_symlink(c.linkTo, "link");
+    gRepointTo = c.repointTo;
+    formats::WriteOfFoundTargetBegins = &RepointLink;
+    const bool saved = files::SaveFile(
+        "link", c.linkTo == std::string("tilka.pal") ? Saved::Palette : Saved::Picture, c.bytes);
+    formats::WriteOfFoundTargetBegins = nullptr;
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(ReadFile(c.linkTo), c.bytes);
+    EXPECT_EQ(ReadFile(c.repointTo), c.repointTo == std::string("tilka.pal") ? "1,2,3\r\n" : "old");
+    EXPECT_EQ(fs::read_symlink("link"), c.repointTo);
+  }
+  // A save that keeps old bytes (as the code generator's append does) reads them from the
+  // file it writes, too.
+  WriteFile("other.bas", "other");
+  WriteFile("mine.bas", "10 PRINT\r\n");
+  fs::remove("link");
+  fs::create_symlink("mine.bas", "link");
+  gRepointTo = "other.bas";
+  formats::WriteOfFoundTargetBegins = &RepointLink;
+  const bool appended = files::SaveFile("link", Saved::Source, "", [](const auto& file, const auto& put) {
+    formats::RegularFile old(file.dir(), file.name());
+    const auto bytes = old.Read(100);
+    return bytes && put(*bytes) && put("20 END\r\n");
+  });
+  formats::WriteOfFoundTargetBegins = nullptr;
+  EXPECT_TRUE(appended);
+  EXPECT_EQ(ReadFile("mine.bas"), "10 PRINT\r\n20 END\r\n");
+  EXPECT_EQ(ReadFile("other.bas"), "other");
+  EXPECT_EQ(Names(dir_), (std::set<std::string>{"link", "mine.bas", "mine.til", "other.bas", "tilka.pal"}));
 }
 
 TEST(CodeAppend, ASourceLargerThanItsPiecesGetsTheCodeAfterEveryOldByte) {

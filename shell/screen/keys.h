@@ -38,4 +38,11 @@ inline const std::string kKeyLeft = ScanKey(kScanLeft);
 inline const std::string kKeyRight = ScanKey(kScanRight);
 inline const std::string kKeyF9 = ScanKey(kScanF9);
 
+// Ctrl with a letter: the letter's control code, 1 for A .. 26 for Z.
+constexpr int kCtrlY = 25;
+constexpr int kCtrlZ = 26;
+// Step back and forward through an editor's history.
+inline const std::string kKeyStepBack(1, static_cast<char>(kCtrlZ));
+inline const std::string kKeyStepForward(1, static_cast<char>(kCtrlY));
+
 }  // namespace tilka::screen

@@ -145,6 +145,9 @@ std::string KeyCode(std::string_view word) {
   };
   for (const Named& n : kNamed)
     if (w == n.name) return n.key;
+  // Ctrl with a letter gives the letter's control code, 1..26.
+  if (w.size() == 6 && w.starts_with("ctrl+") && w[5] >= 'a' && w[5] <= 'z')
+    return std::string(1, static_cast<char>(w[5] - 'a' + 1));
   throw BadLine{"unknown key \"" + std::string(word) + "\""};
 }
 

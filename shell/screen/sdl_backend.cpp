@@ -367,6 +367,13 @@ void KeyDown(const SDL_KeyboardEvent& k) {
     Scan(kScanF1 + int(sym - SDLK_F1));
     return;
   }
+  // Ctrl with a letter gives the letter's control code, 1..26 (no text input comes with
+  // it); Ctrl+Shift+Z is Ctrl+Y, as in most programs. Ctrl with Alt is AltGr, left alone.
+  if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT) && sym >= SDLK_a && sym <= SDLK_z) {
+    const bool redo = sym == SDLK_z && (mod & KMOD_SHIFT);
+    PushKey(std::string(1, static_cast<char>(redo ? kCtrlY : sym - SDLK_a + 1)));
+    return;
+  }
   // The keypad without Num Lock is the cursor block, as on the old keyboard.
   if (!numLock) {
     switch (sym) {

@@ -303,8 +303,34 @@ bool KeyFor(const char* key) {
   return false;
 }
 
+// The letter of a key pressed with Ctrl, 'a'..'z', or 0: by its name, or by its place
+// on the keyboard where the layout's letters are not Latin ones.
+char CtrlLetter(const EmscriptenKeyboardEvent* e) {
+  const char c = e->key[0];
+  if (e->key[1] == '\0' && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return char(c | 0x20);
+  if (std::strncmp(e->code, "Key", 3) == 0 && e->code[3] >= 'A' && e->code[3] <= 'Z' && e->code[4] == '\0')
+    return char(e->code[3] | 0x20);
+  return 0;
+}
+
+// Ctrl with a letter gives the suite the letter's control code, 1..26, and Ctrl+Shift+Z
+// is Ctrl+Y. The editors step through their history with Ctrl+Z and Ctrl+Y (with Cmd as
+// well on a Mac), so the browser does not get those two; every other Ctrl or Cmd
+// shortcut stays the browser's.
+EM_BOOL CtrlKey(const EmscriptenKeyboardEvent* e) {
+  const char letter = CtrlLetter(e);
+  if (letter == 0) return EM_FALSE;
+  const bool redo = letter == 'y' || (letter == 'z' && e->shiftKey);
+  const bool history = letter == 'z' || letter == 'y';
+  if (e->metaKey && !history) return EM_FALSE;
+  PushKey(std::string(1, char(redo ? kCtrlY : letter - 'a' + 1)));
+  Came();
+  return history ? EM_TRUE : EM_FALSE;
+}
+
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
   if (!opened) return EM_FALSE;
+  if ((e->ctrlKey || e->metaKey) && !e->altKey && !onFatalPage) return CtrlKey(e);
   // The browser's own shortcuts stay the browser's.
   if (e->ctrlKey || e->metaKey) return EM_FALSE;
   if (e->altKey) {

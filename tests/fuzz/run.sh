@@ -13,7 +13,7 @@ cd "$(dirname "$0")/../.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(palette font picture tile map settings checktarget png palettes mapformats bdf convert layerdata)
+[ ${#targets[@]} -gt 0 ] || targets=(palette font picture tile map settings checktarget png palettes mapformats bdf convert layerdata tiledjson)
 jobs=${FUZZ_JOBS:-2}
 
 out=build-fuzz

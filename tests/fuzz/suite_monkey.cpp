@@ -70,9 +70,10 @@ constexpr Area kAreas[] = {
     {0, 0, 319, 199, 4},     // anywhere
 };
 
-const char* const kKeys[] = {"Esc",   "Enter", "Enter", "Space", "Tab", "Backspace", "Up", "Down", "Left",
-                             "Right", "F1",    "y",     "n",     "a",   "s",         "l",  "x",    "1",
-                             "5",     "+",     "-",     "c",     "p",   "m",         "u"};
+const char* const kKeys[] = {"Esc",  "Enter", "Enter", "Space", "Tab",    "Backspace", "Up",
+                             "Down", "Left",  "Right", "F1",    "y",      "n",         "a",
+                             "s",    "l",     "x",     "1",     "5",      "+",         "-",
+                             "c",    "p",     "m",     "u",     "Ctrl+Z", "Ctrl+Z",    "Ctrl+Y"};
 const char* const kNames[] = {"a.til",  "b.pal", "c.qbf", "d.map", "game.bas", "x", "..", "new.til",
                               "t1.zzd", "*.til", "*.*",   "e.msk", "z.gfx",    "q", "12", "sub"};
 
@@ -125,10 +126,17 @@ class Generator {
   }
   static std::string KeyText(const std::string& name) {
     using namespace tilka::screen;
-    static const std::map<std::string, std::string> named = {
-        {"Esc", kKeyEsc},        {"Enter", kKeyEnter}, {"Tab", kKeyTab},   {"Backspace", kKeyBackspace},
-        {"Up", kKeyUp},          {"Down", kKeyDown},   {"Left", kKeyLeft}, {"Right", kKeyRight},
-        {"F1", ScanKey(kScanF1)}};
+    static const std::map<std::string, std::string> named = {{"Esc", kKeyEsc},
+                                                             {"Enter", kKeyEnter},
+                                                             {"Tab", kKeyTab},
+                                                             {"Backspace", kKeyBackspace},
+                                                             {"Up", kKeyUp},
+                                                             {"Down", kKeyDown},
+                                                             {"Left", kKeyLeft},
+                                                             {"Right", kKeyRight},
+                                                             {"F1", ScanKey(kScanF1)},
+                                                             {"Ctrl+Z", kKeyStepBack},
+                                                             {"Ctrl+Y", kKeyStepForward}};
     const auto it = named.find(name);
     return it != named.end() ? it->second : name;
   }

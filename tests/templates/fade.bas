@@ -1,8 +1,11 @@
 defint a-z
 sub Delay (howlong!)
 
-n!=timer
-do:loop until timer-n!<howlong!
+IF howlong! <= 0 THEN EXIT SUB
+n# = TIMER(.001)
+DO
+   t# = TIMER(.001) - n#: IF t# < 0 THEN t# = t# + 86400
+LOOP UNTIL t# >= howlong!
 
 end sub
 defint a-z

@@ -1,7 +1,7 @@
 'Created with TILKA, Map Maker
 SUB LoadMap (Map$)
 
-'DIM SHARED Map%(1 to X, 1 to Y) 
+'REDIM SHARED Map%(1 TO 1, 1 TO 1): DIM SHARED Mapx AS INTEGER, Mapy AS INTEGER   Put this with DIM's
 open Map$ for input as #1
 input #1,Mapx,Mapy
 close #1

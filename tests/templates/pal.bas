@@ -1,9 +1,10 @@
 DEFINT A-Z
 SUB LoadPal(Pal$)
-DIM SHARED PalArray(0 to 255, 1 to 3) 'This array ONLY NEEDED if using Fade Routine
+'DIM SHARED PalArray(0 TO 255, 1 TO 3) AS INTEGER   Put this with DIM's (LoadPal fills it, Fade fades to it)
 
 open Pal$ for input As #1
 if input$(1,1)=chr$(&HFD) then 
+   close #1
    dim Pal(513)
    DEF SEG = VARSEG(Pal(0))
    BLOAD Pal$, VARPTR(Pal(0))
@@ -16,12 +17,14 @@ if input$(1,1)=chr$(&HFD) then
       OUT &H3C9, PEEK(i)
       OUT &H3C9, PEEK(i + 1)
       OUT &H3C9, PEEK(i + 2)
+      PalArray(C, 1) = PEEK(i): PalArray(C, 2) = PEEK(i + 1): PalArray(C, 3) = PEEK(i + 2)
       i = i + 4
    NEXT
 
    DEF SEG
    exit sub
 end if
+close #1: open Pal$ for input As #1
 FOR i = 255 TO 0 STEP -1
    INPUT #1, r%, g%, B%
    OUT &H3C8, i

@@ -1,5 +1,6 @@
 'Created with TILKA2, Map Maker
 SUB LoadTiles
+'REDIM SHARED Tile(0, 0) AS INTEGER: DIM SHARED Asize AS INTEGER, Sizex AS INTEGER, Sizey AS INTEGER, TileNum AS INTEGER   Put this with DIM's
 
 ''''''''''''''''''''''''''
 '''FINDS ALL FILES WITH'''
@@ -9,10 +10,10 @@ SUB LoadTiles
 SHELL "dir/b/on/l *.til> temp.tmp"
 
 OPEN "temp.tmp" FOR INPUT AS #1
-   DO
+   DO UNTIL EOF(1)
     LINE INPUT #1, st$
     IF st$ <> "" THEN TileNum = TileNum + 1
-   LOOP UNTIL EOF(1)
+   LOOP
 CLOSE #1
 
 REDIM Tile(Asize, 0 TO TileNum + 1)
@@ -30,11 +31,13 @@ DO UNTIL EOF(1)
          TileNum = TileNum - 1
       END IF
    ELSE
+      CLOSE #2: OPEN Tile$ FOR INPUT AS #2
       INPUT #2, a, b
       INPUT #2, Ars
          FOR x = 0 TO a - 1
             FOR y = 0 TO b - 1
                INPUT #2, c
+               PSET (x + 15, y + 15), c
             NEXT y
          NEXT x
       GET (15, 15)-(Sizex + 14, Sizey + 14), Tile(Asize, TileNum)

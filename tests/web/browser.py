@@ -174,6 +174,14 @@ class Browser:
         return self.evaluate("(() => { const r = document.getElementById('screen').getBoundingClientRect();"
                              " return [r.left, r.top, r.width, r.height]; })()")
 
+    def upload_files(self, paths):
+        """Gives the page's file input these files, as a user choosing them does."""
+        target = self.call("Runtime.evaluate", expression="document.getElementById('upload-files')")
+        self.call("DOM.setFileInputFiles", files=paths, objectId=target["result"]["objectId"])
+
+    def input(self):
+        return Input(self)
+
     def close(self):
         try:
             self.call("Browser.close", timeout=5)
@@ -245,6 +253,8 @@ class Input:
                 self.mouse("mouseReleased", name)
 
     def key(self, name):
+        if name.lower().startswith("ctrl+") and len(name) == 6 and name[5].isalpha():
+            return self.ctrl_key(name[5].lower())
         if name in KEYS:
             key, code, vk, text = KEYS[name]
         else:
@@ -257,6 +267,19 @@ class Input:
         self.b.call("Input.dispatchKeyEvent", **down)
         self.b.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, windowsVirtualKeyCode=vk,
                     nativeVirtualKeyCode=vk)
+
+    def ctrl_key(self, letter):
+        """Ctrl with a letter, as the keyboard gives it: no text. For Ctrl+Z and Ctrl+Y the
+        page must keep the browser from acting on the key (its default is prevented)."""
+        self.b.evaluate("window.tilkaCtrlSeen || (window.tilkaCtrlSeen = true, window.addEventListener('keydown',"
+                        " e => { window.tilkaCtrlPrevented = e.defaultPrevented; }))")
+        vk = ord(letter.upper())
+        fields = {"key": letter, "code": "Key" + letter.upper(), "windowsVirtualKeyCode": vk,
+                  "nativeVirtualKeyCode": vk, "modifiers": 2}
+        self.b.call("Input.dispatchKeyEvent", type="rawKeyDown", **fields)
+        self.b.call("Input.dispatchKeyEvent", type="keyUp", **fields)
+        if letter in "zy" and self.b.evaluate("window.tilkaCtrlPrevented") is not True:
+            raise Failure("the page left Ctrl+%s to the browser" % letter.upper())
 
     def waits(self):
         return self.b.evaluate("Module.tilkaInputWaits")
@@ -276,7 +299,7 @@ class Input:
     def line(self, words, rest):
         """Carries out one input line; False when it is not an input line."""
         op = words[0]
-        if op not in ("move", "down", "up", "click", "drag", "hold", "key", "type", "wait"):
+        if op not in ("move", "down", "up", "click", "drag", "hold", "key", "type", "wait", "tap", "softkey"):
             return False
         self.settle()
         if op == "move":
@@ -311,6 +334,21 @@ class Input:
                 self.key("Space" if ch == " " else ch)
         elif op == "wait":
             time.sleep(int(words[1]) / 1000)
+        elif op == "tap":
+            # A finger on the canvas (the page alone): a left click at that point.
+            self.x, self.y = int(words[1]), int(words[2])
+            self.rect = self.b.canvas_rect()  # the key row, once shown, moves the canvas
+            cx, cy = self.point(self.x, self.y)
+            self.b.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": cx, "y": cy}])
+            time.sleep(0.05)
+            self.b.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+            time.sleep(0.2)
+        elif op == "softkey":
+            # A key of the page's on-screen row, tapped (the page alone).
+            key = KEYS[words[1]][0] if words[1] in KEYS else words[1]
+            self.b.evaluate("(() => { const b = document.querySelector('#keys button[data-key=\"%s\"]');"
+                            " if (!b || !b.offsetWidth) throw new Error('no key %s shown'); b.click(); })()"
+                            % (key, key))
         # The suite sees each line apart from the next, as the replay gives 50 ms between lines.
         time.sleep(0.05)
         self.mark = self.waits()

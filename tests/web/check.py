@@ -2,7 +2,9 @@
 """check.py -- runs the web page in Debian's headless Chromium and checks that its canvas
 shows what the headless replay of the same input shows.
 
-    check.py SITE_DIR REPLAY_BIN SUITE_DIR SCRIPT...
+    check.py [--firefox] SITE_DIR REPLAY_BIN SUITE_DIR SCRIPT...
+
+With --firefox the page runs in Debian's Firefox ESR (over Marionette) instead.
 
 Each SCRIPT is a replay script (mouse, key, wait and dump lines) with a few lines for the
 page alone: "@reload" reloads the page (the replay goes on in a new run of the suite in
@@ -14,7 +16,8 @@ puts a symbolic link into the replay's home (the replay alone), "@ended" waits f
 page's line that the suite has ended, "@page LINE" and "@replay LINE" are lines for one
 side alone, and "@reset-home" presses Reset home and answers its question (the replay goes on in a new
 run in a home made afresh), "@pointer-lock" runs the page with Pointer Lock (the others run without it,
-so that a move means the same pixel in both).
+so that a move means the same pixel in both). Two input lines are the page's alone:
+"tap X Y", a finger on the canvas, and "softkey NAME", a key of the on-screen row.
 The replay runs first; then the page gets the same lines as the user's events on the
 canvas, and at each "dump" its canvas must come to equal the replay's dump, pixel for
 pixel, within a limit (fades run in real time in the page). Only the suite's pointer,
@@ -34,7 +37,8 @@ import urllib.parse
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Failure, Input, Server, find_chromium  # noqa: E402
+from browser import Browser, Failure, Server, find_chromium  # noqa: E402
+from firefox import Firefox, find_firefox  # noqa: E402
 
 SETTLE_LIMIT = 20  # seconds a picture may take to appear
 
@@ -105,7 +109,7 @@ def replay(replay_bin, home, out, parts, suite):
             shutil.copytree(suite, home, ignore=shutil.ignore_patterns(".stamp"))
 
 
-def check_script(chromium, server, replay_bin, suite, script_path, work, files):
+def check_script(chromium, server, replay_bin, suite, script_path, work, files, firefox=None):
     name = os.path.splitext(os.path.basename(script_path))[0]
     home = os.path.join(work, name, "home")
     out = os.path.join(work, name, "out")
@@ -144,14 +148,15 @@ def check_script(chromium, server, replay_bin, suite, script_path, work, files):
     replay(replay_bin, home, out, parts, suite)
 
     url = server.url(("?" if lock else "?lock=off&") + "home=" + urllib.parse.quote(home))
-    browser = Browser(chromium)
+    browser = Firefox(firefox, downloads=downloads) if firefox else Browser(chromium)
     try:
-        browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+        if not firefox:
+            browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
         started = time.monotonic()
         browser.navigate(url)
         browser.ready()
         print("%s: the page started in %.2f s" % (name, time.monotonic() - started))
-        user = Input(browser)
+        user = browser.input()
         for line in lines:
             words = line.split()
             if not words or words[0].startswith("#") or words[0] in ("@replay", "@pointer-lock"):
@@ -186,22 +191,19 @@ def check_script(chromium, server, replay_bin, suite, script_path, work, files):
                     time.sleep(0.1)
             elif op == "@reset-home":
                 browser.evaluate("window.tilkaBeforeReset = true;"
-                                 " setTimeout(() => document.getElementById('reset').click(), 0)")
-                browser.wait_event("Page.javascriptDialogOpening")
-                browser.call("Page.handleJavaScriptDialog", accept=True)
+                                 " setTimeout(() => { document.getElementById('reset').click();"
+                                 " document.getElementById('reset-all').click(); }, 0)")
                 browser.wait_for("window.tilkaBeforeReset !== true", what="the page to load again")
                 browser.ready()
-                user = Input(browser)
+                user = browser.input()
                 print("%s: the home was reset" % name)
             elif op == "@reload":
                 browser.navigate(url)
                 browser.ready()
-                user = Input(browser)
+                user = browser.input()
                 print("%s: reloaded" % name)
             elif op == "@upload":
-                target = browser.call("Runtime.evaluate", expression="document.getElementById('upload-files')")
-                browser.call("DOM.setFileInputFiles", files=[files[words[1]]],
-                             objectId=target["result"]["objectId"])
+                browser.upload_files([files[words[1]]])
                 browser.wait_for("document.getElementById('status').textContent.startsWith('Uploaded %s')"
                                  % words[1], what="the upload of " + words[1])
                 print("%s: uploaded %s" % (name, words[1]))
@@ -213,15 +215,15 @@ def check_script(chromium, server, replay_bin, suite, script_path, work, files):
                 print("%s: the page says the suite has ended" % name)
             elif op == "@storage-full":
                 # From now on the browser's storage refuses every file as a full one does.
-                browser.evaluate("IDBFS.storeRemoteEntry = (store, path, entry, done) =>"
-                                 " done(new DOMException('The quota has been exceeded.', 'QuotaExceededError'))")
+                browser.evaluate("IDBObjectStore.prototype.put = function () {"
+                                 " throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); }")
             elif op == "@download":
                 browser.evaluate("(() => { const list = document.getElementById('files');"
                                  " list.dispatchEvent(new Event('focus')); list.value = %r;"
                                  " document.getElementById('download').click(); })()" % words[1])
                 got = os.path.join(downloads, words[1])
                 deadline = time.monotonic() + SETTLE_LIMIT
-                while not (os.path.exists(got) and not any(f.endswith(".crdownload") for f in os.listdir(downloads))):
+                while not (os.path.exists(got) and not any(f.endswith((".crdownload", ".part")) for f in os.listdir(downloads))):
                     if time.monotonic() > deadline:
                         raise Failure("%s: no download of %s within %d s" % (name, words[1], SETTLE_LIMIT))
                     time.sleep(0.1)
@@ -240,13 +242,17 @@ def main():
     if len(sys.argv) < 5:
         print(__doc__, file=sys.stderr)
         return 2
-    site, replay_bin, suite = (os.path.abspath(a) for a in sys.argv[1:4])
-    scripts = sys.argv[4:]
+    args = [a for a in sys.argv[1:] if a != "--firefox"]
+    site, replay_bin, suite = (os.path.abspath(a) for a in args[:3])
+    scripts = args[3:]
     chromium = find_chromium()
-    if not chromium:
-        print("web check FAILED: Chromium is not installed", file=sys.stderr)
+    firefox = find_firefox() if "--firefox" in sys.argv else None
+    if not (firefox if "--firefox" in sys.argv else chromium):
+        print("web check FAILED: %s is not installed" % ("Firefox" if "--firefox" in sys.argv else "Chromium"),
+              file=sys.stderr)
         return 1
-    work = tempfile.mkdtemp(prefix="tilka-web.")
+    # The homes lie outside /tmp, one of the page's own folders, which it takes for no home.
+    work = tempfile.mkdtemp(prefix="tilka-web.", dir="/var/tmp" if os.path.isdir("/var/tmp") else None)
     fixtures = os.path.join(work, "files")
     os.makedirs(fixtures)
     files = {"up.til": os.path.join(fixtures, "up.til"), "bad.til": os.path.join(fixtures, "bad.til")}
@@ -257,7 +263,7 @@ def main():
     server = Server(site)
     try:
         for script in scripts:
-            check_script(chromium, server, replay_bin, suite, os.path.abspath(script), work, files)
+            check_script(chromium, server, replay_bin, suite, os.path.abspath(script), work, files, firefox)
     except (Failure, subprocess.TimeoutExpired) as e:
         print("web check FAILED: %s" % e, file=sys.stderr)
         print("web check: files kept in %s" % work, file=sys.stderr)

@@ -154,7 +154,7 @@ def main():
                 b.close()
 
         sizes = {}
-        for name in ("tilka.wasm", "tilka.js", "tilka.data", "index.html"):
+        for name in sorted(os.listdir(a.site), key=lambda n: -os.path.getsize(os.path.join(a.site, n))):
             with open(os.path.join(a.site, name), "rb") as f:
                 data = f.read()
             sizes[name] = (len(data), len(gzip.compress(data, 9)))

@@ -5,7 +5,8 @@
 #
 # Both runs start from a copy of the suite's files. The window is driven with xdotool
 # through the welcome box (Enter) into the Window drop-down (a click on the bar at screen
-# pixel (10, 5)); at each of the three stops the window's picture, read from the screen
+# pixel (10, 5)), then into the tile editor, where a pixel is drawn, stepped back with
+# Ctrl+Z and forward with Ctrl+Y; at each of the seven stops the window's picture, read from the screen
 # that Xvfb keeps as an XWD file, is sampled back to 320 x 200 and must equal the
 # replay's dump shown through its DAC, but for the pixels of the program's pointer.
 # Then the window is closed as by its close button: the program must end with status 0.
@@ -79,11 +80,18 @@ rm -f "$WORK/home-fatal/tilka.pal"
 
 # --- the replay: the same input on the headless backend ---------------------------------
 # The same script drives the web page's check (tests/web/check.py).
-cp "$(dirname "$0")/main-menu.txt" "$WORK/script.txt" || fail "cannot copy the script"
-(cd "$WORK/home-replay" && timeout 120 "$REPLAY" "$WORK/script.txt") >"$WORK/replay.log" 2>&1
+# The window check goes on into the tile editor for Ctrl+Z and Ctrl+Y (history.txt).
+cat "$(dirname "$0")/main-menu.txt" "$(dirname "$0")/history.txt" >"$WORK/script.txt" || fail "cannot copy the script"
+# Both run in the same directory, one after the other (the tile editor shows its path):
+# the replay's home is moved aside before the window's is put in its place.
+mv "$WORK/home-window" "$WORK/home-window-copy" && mv "$WORK/home-replay" "$WORK/home-window" ||
+  fail "cannot place the replay's home"
+(cd "$WORK/home-window" && timeout 120 "$REPLAY" "$WORK/script.txt") >"$WORK/replay.log" 2>&1
 status=$?
+mv "$WORK/home-window" "$WORK/home-replay" && mv "$WORK/home-window-copy" "$WORK/home-window" ||
+  fail "cannot place the window's home"
 [ $status -eq 0 ] || fail "the replay ended with status $status: $(tail -n 5 "$WORK/replay.log")"
-for d in welcome main menu; do
+for d in welcome main menu editor drawn back forward; do
   [ -s "$WORK/home-replay/$d.dump" ] || fail "the replay wrote no $d.dump"
 done
 
@@ -186,6 +194,23 @@ timeout 10 xdotool mousedown 1 || fail "xdotool cannot press a button"
 sleep 0.2
 timeout 10 xdotool mouseup 1 || fail "xdotool cannot release a button"
 expect_picture menu
+
+# The tile editor: a pixel drawn, then Ctrl+Z and Ctrl+Y as the keyboard gives them.
+click_at() {
+  move_to "$1" "$2"
+  sleep 0.05
+  timeout 10 xdotool mousedown 1 || fail "xdotool cannot press a button"
+  sleep 0.2
+  timeout 10 xdotool mouseup 1 || fail "xdotool cannot release a button"
+}
+click_at 10 15
+expect_picture editor
+click_at 17 25
+expect_picture drawn
+timeout 10 xdotool key ctrl+z || fail "xdotool cannot send Ctrl+Z"
+expect_picture back
+timeout 10 xdotool key ctrl+y || fail "xdotool cannot send Ctrl+Y"
+expect_picture forward
 
 # Closing the window ends the program at once.
 timeout 10 python3 "$(dirname "$0")/close_window.py" "$wid" || fail "cannot ask the window to close"

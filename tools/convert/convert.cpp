@@ -53,12 +53,15 @@ Maps:
                        the tiles of the settings' tile directory in the map editor's
                        order, so every cell is drawn as the map editor draws it (the
                        numbers one higher, as the map's property tilka-tile-offset says)
+  .map  -> .tmj        the same as Tiled's JSON map (also named .json)
   .map  -> .csv        the rows of tile numbers, top row first
   .tmx, .tmx.gz, .csv -> .map   the map file the suite saves; a TMX layer in CSV, base64,
                        base64 with zlib, gzip or zstd; Tiled's tile numbers kept (flipped
                        tiles taken unflipped); Tiled's CSV export (0-based, -1 for
                        empty) is told by its -1 cells or by --from tiled-csv
-  .tmx  -> .map --tiles DIR   also the tilesets' tiles as numbered tile files in DIR and
+  .tmj, .json -> .map  Tiled's JSON maps, read as TMX is (layer arrays, base64, zlib,
+                       gzip, zstd; external tilesets .tsj or .tsx)
+  .tmx, .tmj -> .map --tiles DIR   also the tilesets' tiles as numbered tile files in DIR and
                        the map editor's settings for them (--settings FILE, by default
                        MapMaker.inf beside OUT), so the map opens with its tiles
 Fonts:
@@ -77,12 +80,13 @@ Options:
   --exact          refuse pixels whose colour is not in the palette, and colour 255
                    where the tile editor measures a tile
   --keep-indexes   an indexed PNG keeps its indexes, whatever its colours
-  --layer NAME     the tile layer of a TMX map to take
-  --tiles DIR      with a TMX map: write its tiles into DIR
+  --layer NAME     the tile layer of a Tiled map to take: its name, its number in the
+                   file (1 the first), or GROUP/NAME
+  --tiles DIR      with a TMX or JSON map: write its tiles into DIR
   --crop           keep the lowest 8 rows of a font taller than 8
   --invert         read a font sheet's ink and background the other way round
   --from KIND, --to KIND   tile sheet gfx png pal pal-words pal-picture gpl jasc hex map
-                   tmx csv tiled-csv font bdf
+                   tmx tmj csv tiled-csv font bdf
   --version        the program's version
   --help           this text
 
@@ -107,11 +111,15 @@ constexpr KindName kKinds[] = {
     {"hex", Kind::Hex},
     {"map", Kind::Map},
     {"tmx", Kind::Tmx},
+    {"tmj", Kind::Tmj},
     {"csv", Kind::Csv},
     {"tiled-csv", Kind::TiledCsv},
     {"font", Kind::Font},
     {"bdf", Kind::Bdf},
 };
+
+// The bytes that tell a file's kind.
+constexpr std::size_t kHeadBytes = 64 * 1024;
 
 enum class Family { Tiles, Palettes, Maps, Fonts, Any };
 
@@ -130,6 +138,7 @@ Family FamilyOf(Kind kind) {
       return Family::Palettes;
     case Kind::Map:
     case Kind::Tmx:
+    case Kind::Tmj:
     case Kind::Csv:
     case Kind::TiledCsv:
       return Family::Maps;
@@ -165,15 +174,18 @@ std::string Extension(const std::string& name) {
 }
 
 constexpr std::pair<const char*, Kind> kExtensions[] = {
-    {".til", Kind::Tile}, {".png", Kind::Png}, {".pal", Kind::Palette}, {".gpl", Kind::Gpl},
-    {".hex", Kind::Hex},  {".map", Kind::Map}, {".tmx", Kind::Tmx},     {".csv", Kind::Csv},
-    {".qbf", Kind::Font}, {".bdf", Kind::Bdf}, {".gfx", Kind::Screen},
+    {".til", Kind::Tile},   {".png", Kind::Png}, {".pal", Kind::Palette}, {".gpl", Kind::Gpl},
+    {".hex", Kind::Hex},    {".map", Kind::Map}, {".tmx", Kind::Tmx},     {".tmj", Kind::Tmj},
+    {".json", Kind::Tmj},   {".csv", Kind::Csv}, {".qbf", Kind::Font},    {".bdf", Kind::Bdf},
+    {".gfx", Kind::Screen},
 };
 
 // The kind of a file by its extension; an input may be gzipped (.tmx.gz).
 std::optional<Kind> KindOfExtension(const std::string& name, bool input = true) {
   std::string ext = Extension(name);
   if (input && ext == ".gz") ext = Extension(name.substr(0, name.size() - 3));
+  // A Tiled tileset is read to be refused as no map, with the reason.
+  if (input && (ext == ".tsj" || ext == ".tsx")) return ext == ".tsj" ? Kind::Tmj : Kind::Tmx;
   for (const auto& [e, kind] : kExtensions)
     if (ext == e) return kind;
   return std::nullopt;
@@ -193,11 +205,13 @@ Kind InputKind(const std::string& name, std::string_view bytes) {
   if (text.starts_with("GIMP Palette")) return Kind::Gpl;
   if (text.starts_with("JASC-PAL")) return Kind::Jasc;
   if (text.starts_with("STARTFONT")) return Kind::Bdf;
-  if (bytes.starts_with("\x1F\x8B")) return Kind::Tmx;  // gzip: a .tmx.gz map
+  if (bytes.starts_with("\x1F\x8B"))  // gzip: a .tmx.gz map, or Tiled's JSON gzipped
+    return KindOfExtension(name) == Kind::Tmj ? Kind::Tmj : Kind::Tmx;
   const std::size_t first = text.find_first_not_of(" \t\r\n");
   if (first != std::string_view::npos &&
       (text.substr(first, 5) == "<?xml" || text.substr(first, 4) == "<map"))
     return Kind::Tmx;
+  if (first != std::string_view::npos && text[first] == '{') return Kind::Tmj;
   return KindOfExtension(name).value_or(Kind::Tile);
 }
 
@@ -227,9 +241,22 @@ bool ParseTileSize(std::string_view text, int& w, int& h) {
   return number(text.substr(0, x), w) && number(text.substr(x + 1), h);
 }
 
+// A file read within the bound of its kind: the kind given, or else told by its first
+// bytes and its name.
+std::string ReadTold(const std::string& fileName, std::optional<Kind> given) {
+  Kind kind = Kind::Tile;
+  if (given) {
+    kind = *given;
+  } else {
+    const std::string head = ReadInput(fileName, ReadBound{.limit = kHeadBytes, .cut = true});
+    kind = InputKind(fileName, head);
+  }
+  return ReadInput(fileName, kind);
+}
+
 // The --palette file read as a palette, whatever its kind.
 formats::PaletteColours ReadDrawingPalette(const Options& options, Result& result) {
-  const std::string bytes = ReadInput(options.palette);
+  const std::string bytes = ReadTold(options.palette, std::nullopt);
   Kind kind = InputKind(options.palette, bytes);
   const std::string ext = Extension(options.palette);
   // A picture-save file is a palette's picture form only by name or shape: a tile,
@@ -253,13 +280,70 @@ formats::PaletteColours ReadDrawingPalette(const Options& options, Result& resul
 
 void Refuse(const std::string& file, const std::string& what) { throw Refusal(file, what); }
 
-std::string ReadInput(const std::string& fileName) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(fileName, ec)) Refuse(fileName, "is a directory");
-  auto bytes = formats::ReadWholeFile(fileName);
-  if (!bytes) Refuse(fileName, "cannot be read (missing or not allowed)");
-  return std::move(*bytes);
+ReadBound BoundOf(Kind kind) {
+  switch (kind) {
+    case Kind::Tile:
+    case Kind::Sheet:
+    case Kind::Screen:
+      return {.limit = formats::kTileFileLimit, .cut = true};
+    case Kind::Palette:
+    case Kind::PalWords:
+    case Kind::PalPicture:
+      return {.limit = formats::kPaletteFileLimit, .cut = true};
+    case Kind::Font:
+      return {.limit = formats::kFontBytes, .cut = true};
+    case Kind::Map:
+      return {.limit = formats::kMapFileLimit, .cut = false};
+    case Kind::Png:
+      return {.limit = kMaxPngBytes, .cut = false};
+    case Kind::Gpl:
+    case Kind::Jasc:
+    case Kind::Hex:
+      return {.limit = kMaxTextPaletteBytes, .cut = false};
+    case Kind::Tmx:
+    case Kind::Tmj:
+    case Kind::Csv:
+    case Kind::TiledCsv:
+      return {.limit = kMaxMapTextBytes, .cut = false};
+    case Kind::Bdf:
+      return {.limit = kMaxBdfBytes, .cut = false};
+  }
+  return {.limit = kMaxMapTextBytes, .cut = false};
 }
+
+std::string ReadInput(const std::string& fileName, ReadBound bound) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(fileName, ec);
+  if (fs::is_directory(status)) Refuse(fileName, "is a directory");
+  const auto tooLarge = [&] {
+    Refuse(fileName, "holds more than " + std::to_string(bound.limit) +
+                         " bytes, more than a file of its kind " + "can hold; it is not read");
+  };
+  // A file far too long is refused before any of it is read.
+  if (!bound.cut && fs::is_regular_file(status)) {
+    const auto size = fs::file_size(fileName, ec);
+    if (!ec && size > bound.limit) tooLarge();
+  }
+  formats::FileRead read = formats::ReadFilePrefix(fileName, bound.limit);
+  switch (read.error) {
+    case formats::ReadError::None:
+      break;
+    case formats::ReadError::Missing:
+    case formats::ReadError::Unopenable:
+      Refuse(fileName, "cannot be read (missing or not allowed)");
+    case formats::ReadError::NotRegular:
+      Refuse(fileName, "is not a regular file (a pipe, device or socket) and is not read; give a file");
+    case formats::ReadError::Unreadable:
+      Refuse(fileName, "cannot be read (the read failed)");
+    case formats::ReadError::TooLarge:
+      Refuse(fileName, "cannot be read: out of memory");
+  }
+  if (read.more && !bound.cut) tooLarge();
+  return std::move(read.bytes);
+}
+
+std::string ReadInput(const std::string& fileName, Kind kind) { return ReadInput(fileName, BoundOf(kind)); }
 
 std::uint8_t EightBit(std::uint8_t six) { return std::uint8_t((six * 255 + 31) / 63); }
 
@@ -294,8 +378,8 @@ Result Convert(const std::string& inName, const std::string& in, Kind from, cons
     Refuse(
         inName,
         PngRefusal(formats::PngRead{.picture = {}, .error = formats::PngError::NotPng, .reason = {}}, in, 0));
-  if (!options.tilesDir.empty() && from != Kind::Tmx)
-    Refuse(inName, "--tiles DIR takes the tiles of a TMX map's tilesets; this is not a TMX map");
+  if (!options.tilesDir.empty() && from != Kind::Tmx && from != Kind::Tmj)
+    Refuse(inName, "--tiles DIR takes the tiles of a Tiled map's tilesets; this is not a TMX or JSON map");
   if (other != Family::Any && other != family)
     Refuse(inName, std::string("holds ") + FamilyName(family) + ", which cannot become " + FamilyName(other) +
                        " (" + outName + ")");
@@ -382,7 +466,8 @@ int RunConvert(std::span<const std::string> args, std::ostream& out, std::ostrea
   }
   if (names.size() != 2) return usage("give IN and OUT");
   try {
-    const std::string in = ReadInput(names[0]);
+    const std::string in =
+        ReadTold(names[0], options.haveFrom ? std::optional<Kind>(options.from) : std::nullopt);
     Kind from = options.haveFrom ? options.from : InputKind(names[0], in);
     if (!options.haveFrom && from == Kind::Tile && IsImageExtension(Extension(names[0]))) from = Kind::Png;
     const Kind to = options.haveTo ? options.to : OutputKind(names[1]);
@@ -409,6 +494,9 @@ int RunConvert(std::span<const std::string> args, std::ostream& out, std::ostrea
     }
   } catch (const Refusal& refusal) {
     err << kProgram << ": " << refusal.file() << ": " << refusal.what() << "\n";
+    return 1;
+  } catch (const std::bad_alloc&) {
+    err << kProgram << ": " << names[0] << ": out of memory; nothing was written\n";
     return 1;
   }
   return 0;

@@ -40,6 +40,7 @@ enum class Kind {
   Hex,         // hex list, one rrggbb a line
   Map,
   Tmx,
+  Tmj,  // Tiled's JSON map (.tmj, .json)
   Csv,
   TiledCsv,  // Tiled's CSV export: 0-based tile numbers, -1 for an empty cell
   Font,      // the 732-byte font
@@ -50,7 +51,7 @@ struct Options {
   std::string palette;   // --palette FILE: the colours tiles are drawn through
   std::string settings;  // --settings FILE: the map editor's settings (tile directory, size)
   std::string tilesDir;  // --tiles DIR: a TMX map's tiles written as numbered tile files
-  std::string layer;     // --layer NAME: the tile layer of a TMX map taken
+  std::string layer;     // --layer NAME, N or GROUP/NAME: the tile layer of a Tiled map taken
   int tileWidth = 0;     // --tile WxH
   int tileHeight = 0;
   int margin = 0;            // --margin M: pixels around a grid of tiles
@@ -76,8 +77,33 @@ struct Result {
   std::optional<formats::PaletteColours> drawingPalette;  // the --palette file's colours, read once
 };
 
-// The whole file, or a Refusal naming it.
-std::string ReadInput(const std::string& fileName);
+// Every input is read through the bounded reader of regular files: a pipe, device or
+// directory is refused at once, and no file is read beyond the most its kind can hold.
+constexpr std::size_t kMiB = std::size_t(1) << 20;
+// Tiled's maps (TMX, JSON, CSV, gzipped or not): a 999 x 999 layer of the oldest XML
+// form with flipped tiles, a few times over.
+constexpr std::size_t kMaxMapTextBytes = 256 * kMiB;
+// An external tileset, with the editor's data of thousands of tiles.
+constexpr std::size_t kMaxTilesetBytes = 64 * kMiB;
+// A PNG: a 4096 x 4096 image of 16-bit RGBA stored without compression (134 MB).
+constexpr std::size_t kMaxPngBytes = 160 * kMiB;
+// A BDF font of every Unicode plane.
+constexpr std::size_t kMaxBdfBytes = 64 * kMiB;
+// GIMP, JASC and hex palettes, with names and comments.
+constexpr std::size_t kMaxTextPaletteBytes = kMiB;
+// Elements or arrays and objects nested deeper than this are refused.
+constexpr int kMaxNesting = 64;
+
+// How a file is read: at most `limit` bytes; a longer file is refused, or, where `cut`
+// (the suite's own forms, which its editors also read in part), read to the limit.
+struct ReadBound {
+  std::size_t limit = 0;
+  bool cut = false;
+};
+ReadBound BoundOf(Kind kind);
+// The file within its bound, or a Refusal naming it and saying why.
+std::string ReadInput(const std::string& fileName, ReadBound bound);
+std::string ReadInput(const std::string& fileName, Kind kind);
 
 // 6-bit components as 8-bit ones, v x 255 / 63 rounded, and back rounded to nearest,
 // halves up: (v x 63 + 127) / 255.

@@ -58,6 +58,9 @@ bool Integer(std::string_view word, long& v, int base = 10) {
   return ec == std::errc() && end == word.data() + word.size();
 }
 
+// The widest and tallest glyph read: rows of 60 pixels fit the 16 hex digits taken.
+constexpr long kMaxGlyphSide = 60;
+
 FontBytes ReadBdf(const std::string& name, const std::string& text, const Options& options, Result& result) {
   std::istringstream in(std::string(WithoutBom(text)));
   std::string line;
@@ -86,10 +89,13 @@ FontBytes ReadBdf(const std::string& name, const std::string& text, const Option
     if (inBitmap) {
       if (key == "ENDCHAR") {
         inBitmap = false;
-        if (row < h) refuse("the glyph has fewer rows than its BBX");
+        if (row < h && code >= kFontFirst && code <= kFontLast)
+          refuse("the glyph has fewer rows than its BBX");
         if (cutHere) ++cut;
         continue;
       }
+      // A glyph left out is passed by, whatever its size.
+      if (code < kFontFirst || code > kFontLast) continue;
       // Up to 16 hex digits: a row of the widest glyph taken, 60 pixels, in whole bytes.
       std::uint64_t bits = 0;
       const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), bits, 16);
@@ -128,7 +134,8 @@ FontBytes ReadBdf(const std::string& name, const std::string& text, const Option
       cutHere = false;
     } else if (key == "ENCODING") {
       if (words.size() < 2 || !Integer(words[1], code)) refuse("ENCODING without a number");
-      if (code >= 0) {
+      // Only the codes kept must be unique; the others are left out whatever they hold.
+      if (code >= kFontFirst && code <= kFontLast) {
         const auto [at, fresh] = seen.emplace(code, lineNumber);
         if (!fresh)
           refuse("code " + std::to_string(code) + " has a glyph already (line " + std::to_string(at->second) +
@@ -136,8 +143,13 @@ FontBytes ReadBdf(const std::string& name, const std::string& text, const Option
       }
     } else if (key == "BBX") {
       if (words.size() != 5 || !Integer(words[1], a) || !Integer(words[2], b) || !Integer(words[3], c) ||
-          !Integer(words[4], d) || a < 0 || b < 0 || a > 60 || b > 60)
+          !Integer(words[4], d) || a < 0 || b < 0)
         refuse("BBX is not a width, a height and two offsets");
+      const bool kept = code >= kFontFirst && code <= kFontLast;
+      if (kept && (a > kMaxGlyphSide || b > kMaxGlyphSide))
+        refuse("the glyph of code " + std::to_string(code) + " is " + std::to_string(a) + "x" +
+               std::to_string(b) + " pixels; glyphs of up to " + std::to_string(kMaxGlyphSide) + "x" +
+               std::to_string(kMaxGlyphSide) + " are read (and cut to the suite's 8x8 cells)");
       w = a, h = b, xoff = c, yoff = d;
     } else if (key == "BITMAP") {
       if (bottom < 0) {

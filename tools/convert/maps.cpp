@@ -12,6 +12,7 @@
 #include "formats/listing.h"
 #include "formats/settingsfile.h"
 #include "tools/convert/packed.h"
+#include "tools/convert/tiled.h"
 #include "tools/convert/tiles.h"
 
 namespace tilka::convert {
@@ -89,9 +90,16 @@ MapData ReadCsv(const std::string& name, std::string_view text, Kind from, bool 
   if (rows.empty()) Refuse(name, "holds no rows");
   std::vector<std::vector<long>> cells;
   long lowest = 0;
+  std::size_t flipped = 0;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     std::vector<long> row;
     const bool ok = ReadRow(rows[r], [&](long v) {
+      // Tiled's export keeps a tile's flips in the top bits of its number, as its maps do.
+      if (v > 32767 && v <= 0xFFFFFFFFL && (std::uint32_t(v) & kFlipBits) != 0 &&
+          (std::uint32_t(v) & ~kFlipBits) <= 32767) {
+        v = long(std::uint32_t(v) & ~kFlipBits);
+        ++flipped;
+      }
       if (v < -32768 || v > 32767) return false;
       row.push_back(v);
       lowest = std::min(lowest, v);
@@ -120,6 +128,14 @@ MapData ReadCsv(const std::string& name, std::string_view text, Kind from, bool 
     result.notes.push_back(name +
                            ": read as Tiled's CSV export (tile numbers from 0, -1 for an empty cell): "
                            "each number taken one higher");
+  else if (!tiled && !told)
+    result.notes.push_back(
+        name +
+        ": read as the suite's own tile numbers (0 the blank tile); a CSV exported by Tiled "
+        "without an empty cell counts from 0 and needs --from tiled-csv");
+  if (flipped > 0)
+    result.notes.push_back(name + ": " + std::to_string(flipped) +
+                           " flipped or rotated tiles taken unflipped (the map editor draws tiles one way)");
   MapData map{.width = std::int16_t(cells[0].size()), .height = std::int16_t(cells.size()), .cells = {}};
   map.cells.resize(std::size_t(map.width) * std::size_t(map.height));
   for (int y = 0; y < map.height; ++y)
@@ -130,55 +146,26 @@ MapData ReadCsv(const std::string& name, std::string_view text, Kind from, bool 
 
 // --- TMX ---------------------------------------------------------------------------------
 
-// Tiled keeps a tile's flips in the top bits of its number.
-constexpr std::uint32_t kFlipBits = 0xF0000000u;
-// The property by which a TMX file this program writes says its tile numbers are the
-// map's plus one (tile 0, the blank tile, is drawn from the tileset).
-constexpr const char* kOffsetProperty = "tilka-tile-offset";
 // The largest tileset image taken, in pixels (4096 x 4096).
 constexpr std::size_t kMaxTilesetPixels = std::size_t(1) << 24;
-// The most a .tmx.gz file may unpack to.
-constexpr std::size_t kMaxTmxBytes = std::size_t(1) << 28;
-
-struct TmxTileset {
-  long firstGid = 0;
-  std::string source;  // an external .tsx file, or empty
-  std::string name;
-  long tileWidth = 0, tileHeight = 0, margin = 0, spacing = 0, columns = 0, tileCount = -1;
-  std::string image, trans;
-  std::vector<std::pair<long, std::string>> tileImages;  // an image collection: id, image
-  std::string baseDir;                                   // where its image names start
-};
-
-struct TmxLayer {
-  std::string name;
-  long width = 0, height = 0;
-  std::string encoding, compression;
-  std::string text;
-  std::vector<std::uint32_t> xmlGids;  // <tile gid=".."/> elements, the oldest form
-  bool chunks = false;
-};
-
-struct TmxFile {
-  std::string orientation = "orthogonal";
-  bool infinite = false;
-  long width = 0, height = 0;
-  long offset = 0;
-  std::vector<TmxTileset> tilesets;
-  std::vector<TmxLayer> layers;
-  std::vector<std::string> ignored;  // what was left out, once each
-};
 
 struct TmxState {
   XML_Parser parser = nullptr;
   std::string error;
-  TmxFile file;
+  TiledMap file;
   std::vector<std::string> open;  // the elements open, outermost first
   int skip = 0;                   // > 0 inside an element that is ignored whole
   bool inData = false;
-  long tileId = -1;  // the <tile> of a tileset being read
-  bool tsx = false;  // a tileset file: its root is <tileset>
+  long tileId = -1;                 // the <tile> of a tileset being read
+  bool tsx = false;                 // a tileset file: its root is <tileset>
+  std::vector<std::string> groups;  // the names of the layer groups open
 };
+
+std::string LayerPath(const std::vector<std::string>& groups, const std::string& name) {
+  std::string path;
+  for (const std::string& g : groups) path += g + "/";
+  return path + name;
+}
 
 const char* Attribute(const XML_Char** attributes, std::string_view key) {
   for (int i = 0; attributes[i] != nullptr; i += 2)
@@ -202,12 +189,11 @@ void Stop(TmxState& s, std::string what) {
 }
 
 void Ignore(TmxState& s, const std::string& what) {
-  if (std::find(s.file.ignored.begin(), s.file.ignored.end(), what) == s.file.ignored.end())
-    s.file.ignored.push_back(what);
+  LeaveOut(s.file.ignored, what);
   s.skip = 1;
 }
 
-void ReadTilesetAttributes(TmxTileset& t, const XML_Char** attributes) {
+void ReadTilesetAttributes(TiledTileset& t, const XML_Char** attributes) {
   t.name = Text(Attribute(attributes, "name"));
   t.tileWidth = Number(Attribute(attributes, "tilewidth"), 0);
   t.tileHeight = Number(Attribute(attributes, "tileheight"), 0);
@@ -220,6 +206,9 @@ void ReadTilesetAttributes(TmxTileset& t, const XML_Char** attributes) {
 void XMLCALL StartElement(void* user, const XML_Char* name, const XML_Char** attributes) {
   auto& s = *static_cast<TmxState*>(user);
   const std::string element(name);
+  if (s.open.size() + std::size_t(s.skip) >= std::size_t(kMaxNesting))
+    return Stop(s, "line " + std::to_string(XML_GetCurrentLineNumber(s.parser)) +
+                       ": elements nested deeper than " + std::to_string(kMaxNesting));
   if (s.skip > 0) {
     ++s.skip;
     return;
@@ -241,7 +230,7 @@ void XMLCALL StartElement(void* user, const XML_Char* name, const XML_Char** att
     return;
   }
   if (element == "tileset" && parent == "map") {
-    TmxTileset t;
+    TiledTileset t;
     t.firstGid = Number(Attribute(attributes, "firstgid"));
     if (t.firstGid < 1) return Stop(s, "a tileset without a first tile number");
     t.source = Text(Attribute(attributes, "source"));
@@ -257,8 +246,9 @@ void XMLCALL StartElement(void* user, const XML_Char* name, const XML_Char** att
     if (s.file.tilesets.back().trans.empty())
       s.file.tilesets.back().trans = Text(Attribute(attributes, "trans"));
   } else if (element == "layer") {
-    TmxLayer layer;
+    TiledLayer layer;
     layer.name = Text(Attribute(attributes, "name"));
+    layer.path = LayerPath(s.groups, layer.name);
     layer.width = Number(Attribute(attributes, "width"));
     layer.height = Number(Attribute(attributes, "height"));
     s.file.layers.push_back(std::move(layer));
@@ -268,7 +258,7 @@ void XMLCALL StartElement(void* user, const XML_Char* name, const XML_Char** att
     s.inData = true;
   } else if (element == "tile" && parent == "data") {
     const long gid = Number(Attribute(attributes, "gid"), 0);
-    s.file.layers.back().xmlGids.push_back(std::uint32_t(gid < 0 ? 0 : gid));
+    s.file.layers.back().gids.push_back(std::uint32_t(gid < 0 ? 0 : gid));
   } else if (element == "chunk" && parent == "data") {
     s.file.layers.back().chunks = true;
     s.skip = 1;
@@ -287,8 +277,9 @@ void XMLCALL StartElement(void* user, const XML_Char* name, const XML_Char** att
     Ignore(s, "image layers");
   } else if (element == "animation") {
     Ignore(s, "tile animations");
-  } else if (element == "group" || element == "map" || element == "tileset") {
-    // a group's tile layers are read like the others
+  } else if (element == "group") {
+    s.groups.push_back(Text(Attribute(attributes, "name")));  // its tile layers are read like the others
+  } else if (element == "map" || element == "tileset") {
   } else {
     s.skip = 1;  // the editor's own settings: grid, wang sets, terrains, offsets
   }
@@ -304,6 +295,7 @@ void XMLCALL EndElement(void* user, const XML_Char* name) {
   if (!s.open.empty()) s.open.pop_back();
   const std::string_view element(name);
   if (element == "data") s.inData = false;
+  if (element == "group" && !s.groups.empty()) s.groups.pop_back();
   if (element == "tile" && !s.inData) s.tileId = -1;
 }
 
@@ -313,14 +305,7 @@ void XMLCALL Characters(void* user, const XML_Char* text, int length) {
     s.file.layers.back().text.append(text, std::size_t(length));
 }
 
-TmxFile ParseTmx(const std::string& name, const std::string& raw, bool tsx) {
-  std::string unpacked;
-  if (IsGzip(raw)) {
-    Unpacked u = Unpack(raw, Packing::Gzip, kMaxTmxBytes);
-    if (!u.error.empty()) Refuse(name, "a gzip-compressed file: " + u.error);
-    unpacked = std::move(u.bytes);
-  }
-  const std::string& bytes = IsGzip(raw) ? unpacked : raw;
+TiledMap ParseTmx(const std::string& name, const std::string& bytes, bool tsx) {
   TmxState s;
   s.tsx = tsx;
   s.parser = XML_ParserCreate(nullptr);
@@ -338,6 +323,23 @@ TmxFile ParseTmx(const std::string& name, const std::string& raw, bool tsx) {
   return std::move(s.file);
 }
 
+// A Tiled map or tileset in either form, gzipped or not; JSON is told by its first
+// bracket.
+TiledMap ParseTiled(const std::string& name, const std::string& raw, bool tileset) {
+  std::string unpacked;
+  if (IsGzip(raw)) {
+    Unpacked u = Unpack(raw, Packing::Gzip, kMaxMapTextBytes);
+    if (!u.error.empty()) Refuse(name, "a gzip-compressed file: " + u.error);
+    unpacked = std::move(u.bytes);
+  }
+  const std::string& bytes = IsGzip(raw) ? unpacked : raw;
+  const std::string_view text = WithoutBom(bytes);
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first != std::string_view::npos && (text[first] == '{' || text[first] == '['))
+    return ParseTiledJson(name, text, tileset);
+  return ParseTmx(name, bytes, tileset);
+}
+
 std::string Quoted(const std::vector<std::string>& names) {
   std::string list;
   for (const auto& n : names) list += (list.empty() ? "\"" : ", \"") + n + "\"";
@@ -345,11 +347,11 @@ std::string Quoted(const std::vector<std::string>& names) {
 }
 
 // The global tile numbers of a layer, row by row, flags and all.
-std::vector<std::uint32_t> LayerGids(const std::string& name, const TmxLayer& layer, std::size_t cells) {
+std::vector<std::uint32_t> LayerGids(const std::string& name, const TiledLayer& layer, std::size_t cells) {
   const std::string& enc = layer.encoding;
   if (enc.empty()) {
     if (!layer.compression.empty()) Refuse(name, "layer data compressed without base64");
-    return layer.xmlGids;
+    return layer.gids;
   }
   if (enc == "csv") {
     if (!layer.compression.empty()) Refuse(name, "CSV layer data marked compressed");
@@ -401,8 +403,40 @@ std::vector<std::uint32_t> LayerGids(const std::string& name, const TmxLayer& la
   return gids;
 }
 
+// The tile layer --layer names: by its name or its path through the groups, or else by
+// its number in the file; a name that several layers carry is refused with them.
+const TiledLayer* ChosenLayer(const std::string& name, const TiledMap& tmx, const std::string& wanted) {
+  std::vector<std::string> paths;
+  for (const auto& l : tmx.layers) paths.push_back(l.path);
+  if (wanted.empty()) {
+    if (tmx.layers.size() == 1) return &tmx.layers.front();
+    Refuse(name, "holds " + std::to_string(tmx.layers.size()) + " tile layers (" + Quoted(paths) +
+                     "); a map file keeps one: choose it with --layer NAME, GROUP/NAME or its number");
+  }
+  std::vector<std::size_t> matches;
+  for (std::size_t i = 0; i < tmx.layers.size(); ++i)
+    if (tmx.layers[i].path == wanted || tmx.layers[i].name == wanted) matches.push_back(i);
+  if (matches.size() == 1) return &tmx.layers[matches.front()];
+  if (matches.size() > 1) {
+    std::string list;
+    for (std::size_t i : matches)
+      list += (list.empty() ? "" : ", ") + std::string("layer ") + std::to_string(i + 1) + " \"" + paths[i] +
+              "\"";
+    Refuse(name, std::to_string(matches.size()) + " tile layers are named \"" + wanted + "\" (" + list +
+                     "); choose one with --layer and its number or GROUP/NAME");
+  }
+  std::size_t number = 0;
+  const auto [end, ec] = std::from_chars(wanted.data(), wanted.data() + wanted.size(), number);
+  if (ec == std::errc() && end == wanted.data() + wanted.size() && number >= 1 && number <= tmx.layers.size())
+    return &tmx.layers[number - 1];
+  Refuse(name, "holds no tile layer \"" + wanted + "\"; its tile layers are " + Quoted(paths) +
+                   (ec == std::errc() && end == wanted.data() + wanted.size()
+                        ? " (numbered 1 to " + std::to_string(tmx.layers.size()) + ")"
+                        : ""));
+}
+
 // One note for everything of the editor's that a map file has no place for.
-void NoteIgnored(const std::string& name, const TmxFile& tmx, Result& result) {
+void NoteIgnored(const std::string& name, const TiledMap& tmx, Result& result) {
   if (tmx.ignored.empty()) return;
   std::string list;
   for (std::size_t i = 0; i < tmx.ignored.size(); ++i)
@@ -410,7 +444,7 @@ void NoteIgnored(const std::string& name, const TmxFile& tmx, Result& result) {
   result.notes.push_back(name + ": " + list + " left out (a map file keeps one layer of tile numbers)");
 }
 
-MapData ReadTmx(const std::string& name, const TmxFile& tmx, const Options& options, Result& result) {
+MapData ReadTmx(const std::string& name, const TiledMap& tmx, const Options& options, Result& result) {
   if (tmx.orientation != "orthogonal")
     Refuse(name, std::string(tmx.orientation == "isometric" ? "an " : "a ") + tmx.orientation +
                      " map: the map editor lays its tiles on a square grid, so it cannot be converted");
@@ -418,21 +452,8 @@ MapData ReadTmx(const std::string& name, const TmxFile& tmx, const Options& opti
     Refuse(name,
            "an infinite map (its layers are chunks) cannot be converted; in Tiled, untick \"Infinite\" "
            "in the map's properties and save it again");
-  std::vector<std::string> names;
-  for (const auto& layer : tmx.layers) names.push_back(layer.name);
   if (tmx.layers.empty()) Refuse(name, "holds no tile layer");
-  const TmxLayer* layer = nullptr;
-  if (!options.layer.empty()) {
-    for (const auto& l : tmx.layers)
-      if (l.name == options.layer) layer = &l;
-    if (layer == nullptr)
-      Refuse(name, "holds no tile layer \"" + options.layer + "\"; its tile layers are " + Quoted(names));
-  } else if (tmx.layers.size() > 1) {
-    Refuse(name, "holds " + std::to_string(tmx.layers.size()) + " tile layers (" + Quoted(names) +
-                     "); a map file keeps one: choose it with --layer NAME");
-  } else {
-    layer = &tmx.layers.front();
-  }
+  const TiledLayer* layer = ChosenLayer(name, tmx, options.layer);
   if (layer->chunks) Refuse(name, "an infinite map (its layers are chunks) cannot be converted");
   CheckSize(name, tmx.width, tmx.height);
   if (layer->width != tmx.width || layer->height != tmx.height)
@@ -488,7 +509,7 @@ std::optional<formats::Rgb8> TransColour(const std::string& name, const std::str
 
 formats::TileImage ImageOf(const std::string& file, const std::optional<formats::Rgb8>& trans,
                            const formats::PaletteColours& palette, const Options& options, Result& result) {
-  const std::string bytes = ReadInput(file);
+  const std::string bytes = ReadInput(file, Kind::Png);
   const formats::PngPicture png = DecodeOrRefuse(file, bytes, kMaxTilesetPixels);
   const Matching matching{.exact = options.exact, .keepIndexes = options.keepIndexes, .trans = trans};
   return PngIndexes(file, png, palette, matching, result);
@@ -500,24 +521,59 @@ struct GidTiles {
   std::vector<std::optional<formats::TileImage>> tiles;
 };
 
-GidTiles TilesetTiles(const std::string& name, TmxFile& tmx, const Options& options, Result& result) {
+// Which tilesets the map's cells take tiles from; all of them for a map of empty cells.
+std::vector<bool> UsedTilesets(const TiledMap& tmx, const MapData& map) {
+  std::vector<bool> used(tmx.tilesets.size(), false);
+  std::vector<long> cells;
+  for (std::int16_t c : map.cells)
+    if (c > 0) cells.push_back(long(c) + tmx.offset);
+  std::sort(cells.begin(), cells.end());
+  cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+  for (long gid : cells) {
+    // A number belongs to the tileset of the highest first number at or below it.
+    std::size_t owner = tmx.tilesets.size();
+    for (std::size_t i = 0; i < tmx.tilesets.size(); ++i)
+      if (tmx.tilesets[i].firstGid <= gid &&
+          (owner == tmx.tilesets.size() || tmx.tilesets[i].firstGid > tmx.tilesets[owner].firstGid))
+        owner = i;
+    if (owner < used.size()) used[owner] = true;
+  }
+  if (std::find(used.begin(), used.end(), true) == used.end()) used.assign(used.size(), true);
+  return used;
+}
+
+GidTiles TilesetTiles(const std::string& name, TiledMap& tmx, const MapData& map, const Options& options,
+                      Result& result) {
   const fs::path mapDir = fs::path(name).parent_path();
   const formats::PaletteColours palette = DrawingPalette(options, result);
   GidTiles out;
+  // Only the tilesets the layer's cells use must suit the map editor; the others are
+  // left out, their numbers kept by blank tiles.
+  const std::vector<bool> used = UsedTilesets(tmx, map);
+  std::vector<std::string> unused;
+  for (std::size_t i = 0; i < tmx.tilesets.size(); ++i)
+    if (!used[i])
+      unused.push_back(tmx.tilesets[i].name.empty() ? tmx.tilesets[i].source : tmx.tilesets[i].name);
+  if (!unused.empty())
+    result.notes.push_back(name + ": tilesets " + Quoted(unused) +
+                           " left out: the layer uses none of their tiles");
+  std::vector<TiledTileset> kept;
+  for (std::size_t i = 0; i < tmx.tilesets.size(); ++i)
+    if (used[i]) kept.push_back(tmx.tilesets[i]);
+  tmx.tilesets = std::move(kept);
   std::vector<std::string> sizes;
-  for (TmxTileset& t : tmx.tilesets) {
+  for (TiledTileset& t : tmx.tilesets) {
     t.baseDir = mapDir.string();
     if (!t.source.empty()) {
       const std::string file = Path(mapDir, t.source);
       const long first = t.firstGid;
-      TmxFile tsx = ParseTmx(file, ReadInput(file), true);
+      TiledMap tsx =
+          ParseTiled(file, ReadInput(file, ReadBound{.limit = kMaxTilesetBytes, .cut = false}), true);
       if (tsx.tilesets.empty()) Refuse(file, "holds no tileset");
       t = tsx.tilesets.front();
       t.firstGid = first;
       t.baseDir = fs::path(file).parent_path().string();
-      for (auto& what : tsx.ignored)
-        if (std::find(tmx.ignored.begin(), tmx.ignored.end(), what) == tmx.ignored.end())
-          tmx.ignored.push_back(what);
+      for (const auto& what : tsx.ignored) LeaveOut(tmx.ignored, what);
     }
     sizes.push_back("\"" + t.name + "\" " + Size(int(t.tileWidth), int(t.tileHeight)));
   }
@@ -531,7 +587,7 @@ GidTiles TilesetTiles(const std::string& name, TmxFile& tmx, const Options& opti
   if (mixed)
     Refuse(name, "tilesets of different tile sizes (" + list + "); the map editor takes tiles of one size");
   if (tmx.tilesets.empty()) Refuse(name, "holds no tileset, so it has no tiles for --tiles");
-  const TmxTileset& first = tmx.tilesets.front();
+  const TiledTileset& first = tmx.tilesets.front();
   if (first.tileWidth != first.tileHeight)
     Refuse(name, "tiles of " + Size(int(first.tileWidth), int(first.tileHeight)) +
                      "; the map editor's tiles are square");
@@ -546,7 +602,7 @@ GidTiles TilesetTiles(const std::string& name, TmxFile& tmx, const Options& opti
     if (out.tiles.size() <= std::size_t(gid)) out.tiles.resize(std::size_t(gid) + 1);
     out.tiles[std::size_t(gid)] = std::move(tile);
   };
-  for (const TmxTileset& t : tmx.tilesets) {
+  for (const TiledTileset& t : tmx.tilesets) {
     const fs::path base(t.baseDir);
     const auto trans = TransColour(name, t.trans);
     if (t.margin < 0 || t.spacing < 0)
@@ -556,18 +612,34 @@ GidTiles TilesetTiles(const std::string& name, TmxFile& tmx, const Options& opti
       const formats::TileImage whole = ImageOf(file, trans, palette, options, result);
       std::vector<formats::TileImage> cut =
           Cut(file, whole, side, side, int(t.margin), int(t.spacing), false);
-      // Tiled's columns and count, where it gives them, say which of the cells are tiles.
-      const std::size_t columns = std::size_t((whole.width - t.margin + t.spacing) / (side + t.spacing));
-      const std::size_t wanted =
-          t.columns > 0 && std::size_t(t.columns) < columns ? std::size_t(t.columns) : columns;
-      std::vector<formats::TileImage> tiles;
-      for (std::size_t i = 0; i < cut.size(); ++i)
-        if (i % columns < wanted) tiles.push_back(std::move(cut[i]));
-      if (t.tileCount >= 0 && std::size_t(t.tileCount) < tiles.size()) tiles.resize(std::size_t(t.tileCount));
-      for (std::size_t i = 0; i < tiles.size(); ++i) place(t.firstGid + long(i), std::move(tiles[i]));
+      std::vector<formats::TileImage> tiles = std::move(cut);
+      const long columns = (whole.width - t.margin + t.spacing) / (side + t.spacing);
+      if (t.columns > 0 && t.columns != columns)
+        result.notes.push_back(name + ": tileset \"" + t.name + "\" says " + std::to_string(t.columns) +
+                               " columns; its image " + t.image + " holds " + std::to_string(columns) +
+                               ", which are taken");
+      // The image says how many tiles there are, as Tiled takes it: a count or width not
+      // updated after the image grew (or shrank) is noted, not followed.
+      if (t.tileCount >= 0 && std::size_t(t.tileCount) != tiles.size())
+        result.notes.push_back(name + ": tileset \"" + t.name + "\" says " + std::to_string(t.tileCount) +
+                               " tiles; its image " + t.image + " holds " + std::to_string(tiles.size()) +
+                               ", which are taken");
+      if (auto note = RemainderNote(file, whole, side, side, int(t.margin), int(t.spacing)); !note.empty())
+        result.notes.push_back(std::move(note));
+      // A tileset's tiles end where the next tileset's numbers begin.
+      long next = kMaxTileNumber + 1;
+      for (const TiledTileset& o : tmx.tilesets)
+        if (o.firstGid > t.firstGid) next = std::min(next, o.firstGid);
+      for (std::size_t i = 0; i < tiles.size() && t.firstGid + long(i) < next; ++i)
+        place(t.firstGid + long(i), std::move(tiles[i]));
     } else if (!t.tileImages.empty()) {
+      std::size_t unnamed = 0;
       for (const auto& [id, image] : t.tileImages) {
         if (id < 0) Refuse(name, "a tile of tileset \"" + t.name + "\" without an id");
+        if (image.empty()) {
+          ++unnamed;
+          continue;
+        }
         const std::string file = Path(base, image);
         formats::TileImage tile = ImageOf(file, trans, palette, options, result);
         if (tile.width != side || tile.height != side)
@@ -575,6 +647,9 @@ GidTiles TilesetTiles(const std::string& name, TmxFile& tmx, const Options& opti
                            " tiles; the map editor takes tiles of one size");
         place(t.firstGid + id, std::move(tile));
       }
+      if (unnamed > 0)
+        result.notes.push_back(name + ": " + std::to_string(unnamed) + " tiles of tileset \"" + t.name +
+                               "\" name no image file and are blank tiles");
     } else {
       Refuse(name, "tileset \"" + t.name + "\" has no image");
     }
@@ -582,9 +657,9 @@ GidTiles TilesetTiles(const std::string& name, TmxFile& tmx, const Options& opti
   return out;
 }
 
-void WriteMapTiles(const std::string& name, TmxFile& tmx, const MapData& map, const std::string& outName,
+void WriteMapTiles(const std::string& name, TiledMap& tmx, const MapData& map, const std::string& outName,
                    const Options& options, Result& result) {
-  GidTiles gid = TilesetTiles(name, tmx, options, result);
+  GidTiles gid = TilesetTiles(name, tmx, map, options, result);
   const formats::PaletteColours palette = DrawingPalette(options, result);
   const std::size_t count = gid.tiles.size() - 1;
   if (count == 0) Refuse(name, "its tilesets hold no tiles");
@@ -650,8 +725,8 @@ void WriteMapTiles(const std::string& name, TmxFile& tmx, const MapData& map, co
     Refuse(options.tilesDir,
            "a tile directory whose name holds a comma or a quote cannot be read from the settings");
   const std::string settings = formats::FormatSettings({dirText, gid.side, "*.til"});
-  const auto before = formats::ReadWholeFile(settingsName);
-  if (before && *before != settings)
+  const formats::FileRead before = formats::ReadFilePrefix(settingsName, formats::kSettingsFileLimit);
+  if (before.error == formats::ReadError::None && before.bytes != settings)
     result.notes.push_back(settingsName + ": replaced by the settings for " + dirText + " (tiles of " +
                            Size(gid.side, gid.side) + ")");
   result.files.push_back({settingsName, settings});
@@ -680,10 +755,12 @@ std::string XmlEscaped(const std::string& text) {
   return out;
 }
 
-void WriteTmx(const MapData& map, const std::string& inName, const std::string& outName,
-              const Options& options, Result& result) {
+// A Tiled map, TMX or JSON by `to`.
+void WriteTiled(const MapData& map, const std::string& inName, const std::string& outName, Kind to,
+                const Options& options, Result& result) {
   if (options.settings.empty())
-    Refuse(outName, "a TMX file needs the tile set: give the map editor's settings with --settings FILE");
+    Refuse(outName, std::string(to == Kind::Tmj ? "a Tiled JSON map" : "a TMX file") +
+                        " needs the tile set: give the map editor's settings with --settings FILE");
   const MapTiles set = ReadMapTiles(options.settings);
   if (set.tiles.empty())
     Refuse(options.settings, "its tile directory holds no tile files of " + Size(set.side, set.side));
@@ -713,6 +790,27 @@ void WriteTmx(const MapData& map, const std::string& inName, const std::string& 
   const std::string side = std::to_string(set.side);
   const std::string w = std::to_string(map.width), h = std::to_string(map.height);
   const std::string stem = XmlEscaped(path.stem().string());
+  result.files.push_back(
+      {(path.parent_path() / imageName).string(),
+       formats::EncodeIndexedPng(image.pixels, image.width, image.height, EightBitPalette(palette))});
+  if (to == Kind::Tmj) {
+    std::vector<std::uint32_t> cells;
+    cells.reserve(map.cells.size());
+    for (int y = 0; y < map.height; ++y)
+      for (int x = 0; x < map.width; ++x) cells.push_back(std::uint32_t(map.cells[At(map, x, y)] + 1));
+    const TiledJsonOut out{.width = map.width,
+                           .height = map.height,
+                           .side = set.side,
+                           .tileCount = int(tiles.size()),
+                           .columns = columns,
+                           .imageWidth = image.width,
+                           .imageHeight = image.height,
+                           .name = path.stem().string(),
+                           .image = imageName,
+                           .offset = 1};
+    result.files.push_back({outName, FormatTiledJson(out, cells)});
+    return;
+  }
 
   std::string tmx;
   tmx.reserve(map.cells.size() * 4 + 1024);
@@ -741,17 +839,18 @@ void WriteTmx(const MapData& map, const std::string& inName, const std::string& 
     tmx += '\n';
   }
   tmx += "</data>\n </layer>\n</map>\n";
-
-  result.files.push_back(
-      {(path.parent_path() / imageName).string(),
-       formats::EncodeIndexedPng(image.pixels, image.width, image.height, EightBitPalette(palette))});
   result.files.push_back({outName, std::move(tmx)});
 }
 
 }  // namespace
 
+void LeaveOut(std::vector<std::string>& ignored, const std::string& what) {
+  if (std::find(ignored.begin(), ignored.end(), what) == ignored.end()) ignored.push_back(what);
+}
+
 MapTiles ReadMapTiles(const std::string& settingsName) {
-  const std::string bytes(WithoutBom(ReadInput(settingsName)));
+  const std::string bytes(
+      WithoutBom(ReadInput(settingsName, ReadBound{.limit = formats::kSettingsFileLimit, .cut = true})));
   if (!bytes.empty() && bytes.front() == '!')
     Refuse(settingsName, "holds no settings (it begins with \"!\")");
   const auto settings = formats::ParseSettings(bytes);
@@ -770,9 +869,10 @@ MapTiles ReadMapTiles(const std::string& settingsName) {
   for (const std::string& file : listing.files) {
     if (set.tiles.size() >= std::size_t(kMaxTileNumber)) break;
     if (Upper(file) == "BGTILE.TIL") continue;  // the suite's wallpaper tile
-    const auto tileBytes = formats::ReadWholeFile((dir / file).string());
-    if (!tileBytes) continue;
-    if (auto tile = formats::ReadMapTile(*tileBytes, side)) set.tiles.push_back(std::move(*tile));
+    const formats::FileRead tileBytes =
+        formats::ReadFilePrefix((dir / file).string(), formats::kTileFileLimit);
+    if (tileBytes.error != formats::ReadError::None) continue;
+    if (auto tile = formats::ReadMapTile(tileBytes.bytes, side)) set.tiles.push_back(std::move(*tile));
   }
   return set;
 }
@@ -780,8 +880,9 @@ MapTiles ReadMapTiles(const std::string& settingsName) {
 formats::MapData ReadMap(const std::string& name, const std::string& bytes, Kind from, const Options& options,
                          Result& result) {
   switch (from) {
-    case Kind::Tmx: {
-      const TmxFile tmx = ParseTmx(name, bytes, false);
+    case Kind::Tmx:
+    case Kind::Tmj: {
+      const TiledMap tmx = ParseTiled(name, bytes, false);
       MapData map = ReadTmx(name, tmx, options, result);
       NoteIgnored(name, tmx, result);
       return map;
@@ -804,8 +905,8 @@ formats::MapData ReadMap(const std::string& name, const std::string& bytes, Kind
 
 void ConvertMap(const std::string& inName, const std::string& in, Kind from, const std::string& outName,
                 Kind to, const Options& options, Result& result) {
-  if (from == Kind::Tmx && !options.tilesDir.empty()) {
-    TmxFile tmx = ParseTmx(inName, in, false);
+  if ((from == Kind::Tmx || from == Kind::Tmj) && !options.tilesDir.empty()) {
+    TiledMap tmx = ParseTiled(inName, in, false);
     const formats::MapData map = ReadTmx(inName, tmx, options, result);
     WriteMapTiles(inName, tmx, map, outName, options, result);
     NoteIgnored(inName, tmx, result);
@@ -819,7 +920,8 @@ void WriteMap(const formats::MapData& map, const std::string& inName, const std:
               const Options& options, Result& result) {
   switch (to) {
     case Kind::Tmx:
-      return WriteTmx(map, inName, outName, options, result);
+    case Kind::Tmj:
+      return WriteTiled(map, inName, outName, to, options, result);
     case Kind::Csv:
     case Kind::TiledCsv: {
       if (to == Kind::TiledCsv) Refuse(outName, "Tiled's CSV form is read, not written; give OUT.csv");

@@ -79,6 +79,21 @@ void CheckTextPalette(const std::string& name, std::string_view text) {
   }
 }
 
+// The word form's values too are 6-bit: one outside 0..63 is refused with its colour,
+// not clipped, as in the text form.
+void CheckWordPalette(const std::string& name, std::string_view bytes) {
+  constexpr const char* kComponents[] = {"red", "green", "blue"};
+  for (std::size_t c = 0; c < 256; ++c)
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::size_t at = (c * 3 + k) * 2;
+      const auto word = std::int16_t(std::uint8_t(bytes[at]) | std::uint8_t(bytes[at + 1]) << 8);
+      if (word < 0 || word > 63)
+        Refuse(name, "colour " + std::to_string(c) + ", " + kComponents[k] + ": " + std::to_string(word) +
+                         " is outside 0..63 (a file of 1,536 bytes is read as the suite's word form, three "
+                         "16-bit words of 0..63 a colour)");
+    }
+}
+
 formats::PaletteColours SixBitColours(const std::string& name, const std::vector<Colour8>& colours,
                                       Result& result) {
   if (colours.empty()) Refuse(name, "holds no colours");
@@ -96,12 +111,32 @@ formats::PaletteColours SixBitColours(const std::string& name, const std::vector
 std::vector<Colour8> ReadGpl(const std::string& name, const std::vector<std::string_view>& lines) {
   if (lines.empty() || lines[0].substr(0, 12) != "GIMP Palette") Refuse(name, "not a GIMP palette");
   std::vector<Colour8> colours;
+  bool alpha = false;  // "Channels: RGBA": four numbers a colour, the alpha left out
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const std::string_view line = Trim(lines[i]);
+    if (line.starts_with("Channels:")) {
+      const std::string_view channels = Trim(line.substr(9));
+      if (channels != "RGB" && channels != "RGBA")
+        RefuseLine(name, i, "channels \"" + std::string(channels) + "\" (RGB and RGBA are read)");
+      alpha = channels == "RGBA";
+      continue;
+    }
     if (line.empty() || line.front() == '#' || line.starts_with("Name:") || line.starts_with("Columns:"))
       continue;
     Colour8 rgb{};
     if (!ThreeNumbers(name, i, line, rgb)) RefuseLine(name, i, "not three numbers 0..255");
+    if (alpha) {
+      // The fourth number follows the three; ThreeNumbers leaves it with the name.
+      std::string_view rest = line;
+      for (int k = 0; k < 3; ++k) {
+        rest = Trim(rest);
+        rest.remove_prefix(std::min(rest.size(), rest.find_first_of(" \t")));
+      }
+      rest = Trim(rest);
+      long a = -1;
+      const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), a);
+      if (ec != std::errc() || a < 0 || a > 255) RefuseLine(name, i, "not four numbers 0..255 (RGBA)");
+    }
     colours.push_back(rgb);
   }
   return colours;
@@ -170,6 +205,7 @@ formats::PaletteColours ReadPalette(const std::string& name, const std::string& 
     case Kind::PalPicture: {
       const bool text = formats::PaletteFormOf(bytes) == formats::PaletteForm::Text;
       if (text) CheckTextPalette(name, bytes);
+      if (formats::PaletteFormOf(bytes) == formats::PaletteForm::Words) CheckWordPalette(name, bytes);
       const auto r = formats::ParsePaletteFile(text ? std::string(WithoutBom(bytes)) : bytes, base);
       if (r.error != formats::PaletteError::None) Refuse(name, formats::PaletteErrorText(r.error));
       if (r.lowestSet > 0)

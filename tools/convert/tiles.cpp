@@ -144,7 +144,13 @@ TileSet PngTiles(const std::string& name, const std::string& bytes, Kind to, con
     set.sheet = true;
   } else if (grid) {
     CheckTileSize(name, options.tileWidth, options.tileHeight);
-    set.images = Cut(name, whole, options.tileWidth, options.tileHeight, options.margin, options.spacing);
+    // A sheet that is no whole number of tiles gives its whole tiles, as Tiled cuts it.
+    set.images =
+        Cut(name, whole, options.tileWidth, options.tileHeight, options.margin, options.spacing, false);
+    if (auto note = RemainderNote(name, whole, options.tileWidth, options.tileHeight, options.margin,
+                                  options.spacing);
+        !note.empty())
+      result.notes.push_back(std::move(note));
   } else {
     CheckTileSize(name, whole.width, whole.height);
     set.images.push_back(whole);
@@ -358,6 +364,20 @@ std::vector<TileImage> Cut(const std::string& name, const TileImage& whole, int 
       tiles.push_back(std::move(t));
     }
   return tiles;
+}
+
+std::string RemainderNote(const std::string& name, const TileImage& whole, int w, int h, int margin,
+                          int spacing) {
+  const int columns = whole.width - margin < w ? 0 : (whole.width - margin + spacing) / (w + spacing);
+  const int rows = whole.height - margin < h ? 0 : (whole.height - margin + spacing) / (h + spacing);
+  // What a grid with its margin on every side would cover.
+  const int usedW = 2 * margin + columns * w + (columns - 1) * spacing;
+  const int usedH = 2 * margin + rows * h + (rows - 1) * spacing;
+  const int extraW = std::max(0, whole.width - usedW), extraH = std::max(0, whole.height - usedH);
+  if (columns < 1 || rows < 1 || (extraW == 0 && extraH == 0)) return "";
+  return name + ": the image of " + Size(whole.width, whole.height) + " holds " + Size(columns, rows) +
+         " whole tiles of " + Size(w, h) + "; the " + std::to_string(extraW) + " columns and " +
+         std::to_string(extraH) + " rows of pixels past them are left out, as Tiled leaves them";
 }
 
 std::string NumberedName(const std::string& name, std::size_t index, std::size_t count) {

@@ -66,6 +66,9 @@ std::string PngRefusal(const formats::PngRead& read, std::string_view bytes, std
 // number of tiles (otherwise pixels past the last whole tile are left, as Tiled does).
 std::vector<formats::TileImage> Cut(const std::string& name, const formats::TileImage& whole, int w, int h,
                                     int margin = 0, int spacing = 0, bool wholeTiles = true);
+// The note for pixels of a grid past its last whole tile ("" when there are none).
+std::string RemainderNote(const std::string& name, const formats::TileImage& whole, int w, int h,
+                          int margin = 0, int spacing = 0);
 // The name of output `index` of `count`: the stem, the number padded to the width of the
 // last one, the extension ("tiles.til" gives tiles00.til .. tiles69.til).
 std::string NumberedName(const std::string& name, std::size_t index, std::size_t count);

@@ -28,3 +28,5 @@ if [ ! -f "$out/CMakeCache.txt" ] || ! grep -qx "TILKA_WEB_DEPS:PATH=$deps" "$ou
     -DTILKA_WEB_DEPS="$deps" >/dev/null
 fi
 cmake --build "$out" -j "${TILKA_WEB_JOBS:-$(nproc)}"
+# The icons, the manifest and the service worker that caches the site by its content.
+python3 "$src/tools/web/site.py" "$out/site" "$host/suite"

@@ -27,7 +27,7 @@
     return loading;
   }
 
-  // The files of a zip as {path, bytes}, its directories kept in the paths.
+  // The files of a zip as {name, data}, its directories kept in the names.
   async function zipEntries(file) {
     const JSZip = await library();
     const zip = await JSZip.loadAsync(await file.arrayBuffer());
@@ -40,7 +40,7 @@
       const data = await item.async('uint8array');
       bytes += data.length;
       if (bytes > MAX_BYTES) throw new Error('it unpacks to more than ' + (MAX_BYTES >> 20) + ' MB');
-      entries.push({path: item.name.replace(/\/+$/, ''), bytes: data});
+      entries.push({name: item.name.replace(/\/+$/, ''), data: data});
     }
     return entries;
   }
@@ -84,7 +84,7 @@
     folderPicker.value = '';
     const entries = [];
     for (const file of files)
-      entries.push({path: file.webkitRelativePath || file.name, bytes: new Uint8Array(await file.arrayBuffer())});
-    await page.uploadEntries(entries);
+      entries.push({name: file.webkitRelativePath || file.name, data: new Uint8Array(await file.arrayBuffer())});
+    await page.putFiles(entries);
   });
 })();
