@@ -36,6 +36,8 @@ CASES = [
     ("f.bdf", "f2.qbf", ""),
     ("tilka.pal", "pal.gpl", ""),
     ("tiles/sample.map", "m.tmx", "--settings MapMaker.inf"),
+    ("tiles/sample.map", "m.tmj", "--settings MapMaker.inf"),
+    ("m.tmj", "back2.map", "--tiles t3"),
 ]
 FIXTURES = [
     ("tilka.qbf", "font.png", []),
@@ -76,13 +78,13 @@ def page_tree(browser):
 
 
 def put_files(browser, folder, names):
-    """Puts files of a folder into the page's home through its upload of trees."""
+    """Puts new files of a folder into the page's home through its guarded upload."""
     entries = []
     for name in names:
         with open(os.path.join(folder, name), "rb") as f:
-            entries.append("{path: %r, bytes: Uint8Array.from(atob(%r), c => c.charCodeAt(0))}"
+            entries.append("{name: %r, data: Uint8Array.from(atob(%r), c => c.charCodeAt(0))}"
                            % (name, base64.b64encode(f.read()).decode()))
-    browser.evaluate("Module.tilkaPage.uploadEntries([%s])" % ", ".join(entries))
+    browser.evaluate("Module.tilkaPutFiles([%s])" % ", ".join(entries))
 
 
 def convert_in_page(browser, source, target, options):
@@ -183,9 +185,8 @@ def check_zip(chromium, server, suite, work):
         browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
         browser.navigate(server.url("?lock=off&home=/first"))
         browser.ready()
-        put_files(browser, suite, ["tiles/tree.til", "tilka.pal"])
-        browser.evaluate("Module.tilkaPage.uploadEntries([{path: 'game/levels/one.til', bytes: FS.readFile('/seed/tiles/tree.til')},"
-                         " {path: 'game/main.bas', bytes: new TextEncoder().encode('10 PRINT 1\\r\\n')}])")
+        browser.evaluate("Module.tilkaPutFiles([{name: 'game/levels/one.til', data: FS.readFile('/seed/tiles/tree.til')},"
+                         " {name: 'game/main.bas', data: new TextEncoder().encode('10 PRINT 1\\r\\n')}])")
         first = page_tree(browser)
         browser.evaluate("document.getElementById('download-all').click()")
         archive = wait_download(downloads, "first.zip")
@@ -197,11 +198,30 @@ def check_zip(chromium, server, suite, work):
 
         browser.navigate(server.url("?lock=off&home=/fresh"))
         browser.ready()
+        # The zip holds the suite's own files, which the fresh home has: one question first.
         set_files(browser, "upload-files", [archive])
+        asked = browser.wait_event("Page.javascriptDialogOpening")
+        browser.call("Page.handleJavaScriptDialog", accept=True)
+        if "bgtile.til" not in asked.get("message", ""):
+            raise Failure("zip: the question before replacing was %r" % asked.get("message"))
         browser.wait_for("document.getElementById('status').textContent.startsWith('Uploaded')", what="the zip's upload")
         if page_tree(browser) != first:
             raise Failure("zip: a fresh home with the zip uploaded differs from the home zipped")
-        print("zip: the zip uploaded into a fresh home gave the same files")
+        print("zip: the zip uploaded into a fresh home gave the same files, after one question")
+
+        # A zip's files take the upload's guards: a damaged tilka.pal is named and refused.
+        guarded = os.path.join(work, "guarded.zip")
+        with zipfile.ZipFile(guarded, "w") as z:
+            z.writestr("tilka.pal", b"not a palette")
+            z.writestr("lvl/new.til", open(os.path.join(suite, "tiles", "tree.til"), "rb").read())
+        pal = page_tree(browser)["tilka.pal"]
+        set_files(browser, "upload-files", [guarded])
+        browser.wait_for("document.getElementById('status').textContent.includes('Not uploaded')", what="the guarded zip")
+        said = browser.evaluate("document.getElementById('status').textContent")
+        got = page_tree(browser)
+        if "tilka.pal (the suite's own tilka.pal must be" not in said or got["tilka.pal"] != pal or "lvl/new.til" not in got:
+            raise Failure("zip: a zip with a damaged tilka.pal said %r" % said)
+        print("zip: a zip's damaged tilka.pal refused with its reason, its other file put")
 
         folder = os.path.join(work, "zip-folder", "game2")
         os.makedirs(os.path.join(folder, "sub"))
