@@ -25,6 +25,7 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Failure, Input, Server, find_chromium  # noqa: E402
+from pagecheck import on, open_tab  # noqa: E402
 
 # (input, output, options): each case runs in the page and natively, in this order, in
 # homes that start alike; the fixtures (made natively first) are a PNG sheet, a TMX with
@@ -117,6 +118,8 @@ def check_convert(chromium, server, convert_bin, suite, work):
         if fetched(browser, "tilka-convert.wasm") or fetched(browser, "tilka-convert.js"):
             raise Failure("convert: the converter was fetched before its panel was opened")
         put_files(browser, native, fixtures)
+        # A second tab on the same home takes the conversions' outputs as they are kept.
+        other = open_tab(browser, server.url("?lock=off"))
         browser.evaluate("document.getElementById('convert-open').click()")
         browser.wait_for("!document.getElementById('convert').hidden", what="the Convert panel")
         for source, target, options in CASES:
@@ -143,6 +146,13 @@ def check_convert(chromium, server, convert_bin, suite, work):
             diff = sorted(k for k in set(want) | set(got) if want.get(k) != got.get(k))
             raise Failure("convert: the page's home differs from the native converter's: %s" % ", ".join(diff[:8]))
         print("convert: the page's outputs equal the native converter's (%d files)" % len(want))
+        with on(browser, other):
+            deadline = time.monotonic() + 20
+            while page_tree(browser) != want:
+                if time.monotonic() > deadline:
+                    raise Failure("convert: another tab on the home did not take the conversions' outputs")
+                time.sleep(0.1)
+        print("convert: another tab on the home took every output")
 
         # A refused conversion: the converter's own line, and nothing written.
         with open(os.path.join(native, "bad.til"), "wb") as f:
