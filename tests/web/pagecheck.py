@@ -343,10 +343,27 @@ def check_offline(chromium, site, replay_bin, suite, work):
         b.navigate(url)
         b.ready()
         b.wait_for("navigator.serviceWorker.ready.then(r => !!r.active)", what="the service worker")
+        # The converter, fetched once when its panel first opens, is cached then.
+        b.navigate(url)
+        b.ready()
+        b.wait_for("!!navigator.serviceWorker.controller", what="the service worker to serve the page")
+        b.evaluate("document.getElementById('convert-open').click()")
+        b.wait_for("document.getElementById('convert-messages').textContent === 'The converter is ready.'",
+                   what="the converter")
         server.close()
         server = None
         b.navigate(url)
         b.ready()
+        b.evaluate("""(() => {
+          document.getElementById('convert-open').click();
+          document.getElementById('convert-input').value = 'tiles/tree.til';
+          document.getElementById('convert-output').value = 'tree.png';
+          document.getElementById('convert-run').click();
+        })()""")
+        b.wait_for("Module.tilkaConvertStatus !== undefined", what="the conversion offline")
+        if b.evaluate("Module.tilkaConvertStatus") != 0 or not home_has(b, "tree.png"):
+            raise Failure("offline: the converter did not run: %r"
+                          % b.evaluate("document.getElementById('convert-messages').textContent"))
         deadline = time.monotonic() + 20
         while differences(b.canvas(), want) is not None:
             if time.monotonic() > deadline:
@@ -354,7 +371,8 @@ def check_offline(chromium, site, replay_bin, suite, work):
             time.sleep(0.1)
         if save(b, "offline.til", "kept") is not True:
             raise Failure("offline: a save was not kept")
-        print("offline: with the server stopped a reload shows the welcome box and a save keeps")
+        print("offline: with the server stopped a reload shows the welcome box, a save keeps and the"
+              " converter used before runs")
     finally:
         b.close()
         if server:
