@@ -342,8 +342,9 @@ def check_folder(chromium, server, replay_bin, suite, script, work):
           FileSystemFileHandle.prototype.createWritable = real;
           return ok;
         })()""")
+        said = browser.evaluate("document.getElementById('status').textContent")
         if failed is not False or opfs_read(browser, "game", "old.til") != tree_til \
-                or mirror_read(browser, "game/old.til") != tree_til:
+                or mirror_read(browser, "game/old.til") != tree_til or "written to the disk" not in said:
             raise Failure("folder: a failed write to the disk was not refused with the old bytes kept")
         print("folder: a failed write to the disk is refused and the old bytes stay")
 

@@ -538,10 +538,12 @@
 
   // Each keeping: a folder of the disk opened into the home gets its changed files first
   // (folder.js); a file that could not be written there fails the keeping too.
+  let diskFailed = false; // the last keeping failed for a file of an opened folder
   function keep() {
     return inTurn(async function () {
       const written = Module.tilkaWriteThrough ? await Module.tilkaWriteThrough() : true;
       const ok = await keepChanged();
+      diskFailed = !written;
       return ok && written;
     });
   }
@@ -557,7 +559,8 @@
 
   Module.tilkaKeep = async function () {
     const ok = await keep();
-    if (!ok) say('The browser\'s storage is full or refused: the last change was not kept.');
+    if (!ok && diskFailed) say('A file of an opened folder could not be written to the disk: it keeps what it held.');
+    else if (!ok) say('The browser\'s storage is full or refused: the last change was not kept.');
     listFiles();
     return ok;
   };
