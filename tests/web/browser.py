@@ -57,7 +57,39 @@ class Failure(Exception):
     pass
 
 
-class Browser:
+class PageDriver:
+    """What the checks read of the page, in any browser: its own `evaluate` runs a script."""
+
+    def wait_for(self, expression, limit=20, what=None):
+        deadline = time.monotonic() + limit
+        while time.monotonic() < deadline:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            time.sleep(0.05)
+        raise Failure("waited %s s for %s" % (limit, what or expression))
+
+    def ready(self, limit=30):
+        self.wait_for("typeof Module !== 'undefined' && Module.tilkaHomeReady === true && Module.tilkaFrames > 0",
+                      limit, "the page to start")
+
+    def canvas(self):
+        """The canvas's pixels: (width, height, RGBA bytes)."""
+        value = self.evaluate("""(() => {
+          const c = document.getElementById('screen');
+          const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+          let s = '';
+          for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+          return [c.width, c.height, btoa(s)];
+        })()""")
+        return value[0], value[1], base64.b64decode(value[2])
+
+    def canvas_rect(self):
+        return self.evaluate("(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+                             " return [r.left, r.top, r.width, r.height]; })()")
+
+
+class Browser(PageDriver):
     """One headless Chromium with one page, spoken to over --remote-debugging-pipe."""
 
     def __init__(self, chromium, width=1000, height=720, profile=None):
@@ -142,37 +174,9 @@ class Browser:
             raise Failure("page script failed: %s: %s" % (expression[:80], result["exceptionDetails"]))
         return result["result"].get("value")
 
-    def wait_for(self, expression, limit=20, what=None):
-        deadline = time.monotonic() + limit
-        while time.monotonic() < deadline:
-            value = self.evaluate(expression)
-            if value:
-                return value
-            time.sleep(0.05)
-        raise Failure("waited %s s for %s" % (limit, what or expression))
-
     # --- the page --------------------------------------------------------------------------
     def navigate(self, url):
         self.call("Page.navigate", url=url)
-
-    def ready(self, limit=30):
-        self.wait_for("typeof Module !== 'undefined' && Module.tilkaHomeReady === true && Module.tilkaFrames > 0",
-                      limit, "the page to start")
-
-    def canvas(self):
-        """The canvas's pixels: (width, height, RGBA bytes)."""
-        value = self.evaluate("""(() => {
-          const c = document.getElementById('screen');
-          const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-          let s = '';
-          for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
-          return [c.width, c.height, btoa(s)];
-        })()""")
-        return value[0], value[1], base64.b64decode(value[2])
-
-    def canvas_rect(self):
-        return self.evaluate("(() => { const r = document.getElementById('screen').getBoundingClientRect();"
-                             " return [r.left, r.top, r.width, r.height]; })()")
 
     def upload_files(self, paths):
         """Gives the page's file input these files, as a user choosing them does."""

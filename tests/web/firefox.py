@@ -1,6 +1,5 @@
 """firefox.py -- Debian's Firefox ESR, headless, driven over its Marionette protocol with
 the standard library alone, with the few calls the page's check makes of a browser."""
-import base64
 import json
 import os
 import shutil
@@ -9,7 +8,7 @@ import subprocess
 import tempfile
 import time
 
-from browser import Failure, Input
+from browser import Failure, Input, PageDriver
 
 FIREFOX_NAMES = ("firefox-esr", "firefox")
 ELEMENT = "element-6066-11e4-a52e-4f735466cecf"
@@ -34,7 +33,7 @@ def free_port():
         return s.getsockname()[1]
 
 
-class Firefox:
+class Firefox(PageDriver):
     """One headless Firefox with one tab, spoken to over Marionette."""
 
     def __init__(self, firefox, width=1000, height=720, downloads=None):
@@ -113,33 +112,6 @@ class Firefox:
 
     def evaluate(self, expression, timeout=60):
         return self.call("WebDriver:ExecuteScript", script="return (%s);" % expression, args=[])
-
-    def wait_for(self, expression, limit=20, what=None):
-        deadline = time.monotonic() + limit
-        while time.monotonic() < deadline:
-            value = self.evaluate(expression)
-            if value:
-                return value
-            time.sleep(0.05)
-        raise Failure("waited %s s for %s" % (limit, what or expression))
-
-    def ready(self, limit=30):
-        self.wait_for("typeof Module !== 'undefined' && Module.tilkaHomeReady === true && Module.tilkaFrames > 0",
-                      limit, "the page to start")
-
-    def canvas(self):
-        value = self.evaluate("""(() => {
-          const c = document.getElementById('screen');
-          const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-          let s = '';
-          for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
-          return [c.width, c.height, btoa(s)];
-        })()""")
-        return value[0], value[1], base64.b64decode(value[2])
-
-    def canvas_rect(self):
-        return self.evaluate("(() => { const r = document.getElementById('screen').getBoundingClientRect();"
-                             " return [r.left, r.top, r.width, r.height]; })()")
 
     def upload_files(self, paths):
         found = self.call("WebDriver:FindElement", using="css selector", value="#upload-files")

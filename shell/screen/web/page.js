@@ -765,19 +765,24 @@
     await putFiles(files);
   }
 
-  function download() {
-    const name = fileList.value;
-    if (!name) return;
-    const data = FS.readFile(HOME + '/' + name);
+  // Hands the browser a blob to save under this name, as a download.
+  function saveBlob(blob, name) {
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([data], {type: 'application/octet-stream'}));
-    link.download = name.split('/').pop();
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
     document.body.appendChild(link);
     link.click();
     link.remove();
     setTimeout(function () {
       URL.revokeObjectURL(link.href);
     }, 10000);
+  }
+
+  function download() {
+    const name = fileList.value;
+    if (!name) return;
+    const data = FS.readFile(HOME + '/' + name);
+    saveBlob(new Blob([data], {type: 'application/octet-stream'}), name.split('/').pop());
   }
 
   // Deletes the file chosen in the list, after a question. A suite file deleted is put
@@ -875,7 +880,7 @@
                         return HOME;
                       }, say: say, keep: keep, listFiles: listFiles, uploadDir: uploadDir,
                       putFiles: putFiles, isDir: isDir, exists: exists, homeFiles: homeFiles,
-                      button: button};
+                      button: button, saveBlob: saveBlob};
 
   Module.tilkaEnded = function () {
     if (document.pointerLockElement) document.exitPointerLock();

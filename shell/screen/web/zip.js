@@ -46,18 +46,6 @@
   }
   Module.tilkaZipEntries = zipEntries;
 
-  function save(blob, name) {
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(function () {
-      URL.revokeObjectURL(link.href);
-    }, 10000);
-  }
-
   async function downloadAll() {
     const dir = page.uploadDir();
     let JSZip;
@@ -70,7 +58,7 @@
     const names = page.homeFiles(dir, '', []);
     for (const name of names) zip.file(name, FS.readFile(dir + '/' + name), {binary: true});
     const blob = await zip.generateAsync({type: 'blob', compression: 'DEFLATE', compressionOptions: {level: 6}});
-    save(blob, dir.split('/').pop() + '.zip');
+    page.saveBlob(blob, dir.split('/').pop() + '.zip');
     page.say('Downloaded ' + names.length + ' files of ' + dir + ' as ' + dir.split('/').pop() + '.zip.');
   }
 
