@@ -75,27 +75,23 @@ bool History::Record(std::span<const std::uint8_t> state) {
   return true;
 }
 
-const std::vector<std::uint8_t>* History::Back() {
-  if (back_.empty()) return nullptr;
-  std::vector<std::uint8_t> before = Apply(current_, back_.back());
-  bytes_ -= back_.back().Bytes();
-  back_.pop_back();
-  ahead_.push_back(Diff(before, current_));
-  bytes_ += ahead_.back().Bytes();
-  current_ = std::move(before);
+// One step from the newest patch of `from` (the steps back, or ahead): its state becomes
+// current, and the patch back to the state left goes onto `to`.
+template <class From, class To>
+const std::vector<std::uint8_t>* History::Step(From& from, To& to) {
+  if (from.empty()) return nullptr;
+  std::vector<std::uint8_t> next = Apply(current_, from.back());
+  bytes_ -= from.back().Bytes();
+  from.pop_back();
+  to.push_back(Diff(next, current_));
+  bytes_ += to.back().Bytes();
+  current_ = std::move(next);
   return &current_;
 }
 
-const std::vector<std::uint8_t>* History::Forward() {
-  if (ahead_.empty()) return nullptr;
-  std::vector<std::uint8_t> after = Apply(current_, ahead_.back());
-  bytes_ -= ahead_.back().Bytes();
-  ahead_.pop_back();
-  back_.push_back(Diff(after, current_));
-  bytes_ += back_.back().Bytes();
-  current_ = std::move(after);
-  return &current_;
-}
+const std::vector<std::uint8_t>* History::Back() { return Step(back_, ahead_); }
+
+const std::vector<std::uint8_t>* History::Forward() { return Step(ahead_, back_); }
 
 void History::Trim() {
   while (back_.size() > kDepth || (bytes_ > kBudget && back_.size() > 1)) {

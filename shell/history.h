@@ -52,6 +52,8 @@ class History {
   };
   static Patch Diff(std::span<const std::uint8_t> from, std::span<const std::uint8_t> to);
   static std::vector<std::uint8_t> Apply(const std::vector<std::uint8_t>& base, const Patch& patch);
+  template <class From, class To>
+  const std::vector<std::uint8_t>* Step(From& from, To& to);
   void Trim();
 
   std::vector<std::uint8_t> current_;
